@@ -10,10 +10,10 @@
 // Each mode prints one line of name=value figures on stdout and exits 0 when the operation
 // did what it should (1 otherwise, with the reason on stderr).
 
-#include "app/ZoApplication.h"
-#include "app/ZoFtpForm.h"
-#include "platform/WebCopy.h"
-#include "platform/ZipBuilder.h"
+#include "core/engine/WebCopy.h"
+#include "core/files/ZipBuilder.h"
+#include "gui/window/ZoApplication.h"
+#include "gui/window/ZoFtpForm.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

@@ -6,10 +6,15 @@ set(CMAKE_CXX_EXTENSIONS OFF)
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
     target_compile_options(zoftp_config INTERFACE
-        -Wall -Wextra -Wpedantic -Werror -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-        -Wno-error=deprecated-declarations)
+        -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align)
+    if(ZOFTP_WARNINGS_AS_ERRORS)
+        target_compile_options(zoftp_config INTERFACE -Werror -Wno-error=deprecated-declarations)
+    endif()
 elseif(MSVC)
-    target_compile_options(zoftp_config INTERFACE /W4 /WX /utf-8 /permissive-)
+    target_compile_options(zoftp_config INTERFACE /W4 /utf-8 /permissive-)
+    if(ZOFTP_WARNINGS_AS_ERRORS)
+        target_compile_options(zoftp_config INTERFACE /WX)
+    endif()
 endif()
 
 target_compile_definitions(zoftp_config INTERFACE

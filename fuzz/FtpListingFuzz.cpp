@@ -1,5 +1,5 @@
-#include "platform/FtpListing.h"
-#include "platform/Wildcard.h"
+#include "core/listing/FtpListing.h"
+#include "core/listing/Wildcard.h"
 
 #include <QByteArrayView>
 #include <QString>

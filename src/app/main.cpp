@@ -1,5 +1,5 @@
-#include "app/ZoApplication.h"
-#include "app/ZoFtpForm.h"
+#include "gui/window/ZoApplication.h"
+#include "gui/window/ZoFtpForm.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-#include "platform/FtpListing.h"
+#include "core/listing/FtpListing.h"
 
 #include <QLocale>
 #include <QTest>

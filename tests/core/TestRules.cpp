@@ -1,15 +1,15 @@
 // The rules that decide: path splits, drop routing, the command line, the manifest, names.
 
 #include "TestEnvironment.h"
-#include "app/DropRouting.h"
-#include "app/StartUp.h"
-#include "pages/PageOperations.h"
-#include "platform/ShellServices.h"
-#include "platform/WebCopy.h"
-#include "releases/LocalFiles.h"
-#include "releases/Manifest.h"
-#include "transfer/ProgressTexts.h"
-#include "transfer/RemotePath.h"
+#include "core/device/ProgressTexts.h"
+#include "core/device/RemotePath.h"
+#include "core/engine/WebCopy.h"
+#include "core/files/LocalFiles.h"
+#include "core/files/LocalPaths.h"
+#include "core/pages/PageOperations.h"
+#include "core/releases/Manifest.h"
+#include "core/window/DropRouting.h"
+#include "core/window/StartUp.h"
 
 #include <QCoreApplication>
 #include <QtTest>

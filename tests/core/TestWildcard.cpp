@@ -1,4 +1,4 @@
-#include "platform/Wildcard.h"
+#include "core/listing/Wildcard.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -3,7 +3,7 @@
 
 #include "TestEnvironment.h"
 #include "ZipArchives.h"
-#include "platform/ZipBuilder.h"
+#include "core/files/ZipBuilder.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

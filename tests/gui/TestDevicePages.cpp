@@ -6,12 +6,12 @@
 #include "TestEnvironment.h"
 #include "WindowDriving.h"
 #include "ZoSim.h"
-#include "app/ZoApplication.h"
-#include "app/ZoFtpForm.h"
-#include "platform/ListBox.h"
-#include "platform/PanelBar.h"
-#include "platform/StatusBar.h"
-#include "platform/WebCopy.h"
+#include "core/engine/WebCopy.h"
+#include "gui/widgets/ListBox.h"
+#include "gui/widgets/OfficeStatusBar.h"
+#include "gui/widgets/PanelBar.h"
+#include "gui/window/ZoApplication.h"
+#include "gui/window/ZoFtpForm.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -5,11 +5,11 @@
 #include "Pictures.h"
 #include "TestEnvironment.h"
 #include "WindowDriving.h"
-#include "app/ZoApplication.h"
-#include "app/ZoFtpForm.h"
-#include "platform/ListBox.h"
-#include "platform/PanelBar.h"
-#include "platform/StatusBar.h"
+#include "gui/widgets/ListBox.h"
+#include "gui/widgets/OfficeStatusBar.h"
+#include "gui/widgets/PanelBar.h"
+#include "gui/window/ZoApplication.h"
+#include "gui/window/ZoFtpForm.h"
 
 #include <QAction>
 #include <QComboBox>

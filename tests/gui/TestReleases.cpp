@@ -7,13 +7,13 @@
 #include "WindowDriving.h"
 #include "ZipArchives.h"
 #include "ZoSim.h"
-#include "app/ZoApplication.h"
-#include "app/ZoFtpForm.h"
-#include "platform/ListBox.h"
-#include "platform/StatusBar.h"
-#include "platform/WebCopy.h"
-#include "platform/ZipBuilder.h"
-#include "releases/ReleaseOperations.h"
+#include "core/engine/WebCopy.h"
+#include "core/files/ZipBuilder.h"
+#include "core/releases/ReleaseOperations.h"
+#include "gui/widgets/ListBox.h"
+#include "gui/widgets/OfficeStatusBar.h"
+#include "gui/window/ZoApplication.h"
+#include "gui/window/ZoFtpForm.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -6,10 +6,10 @@
 #include "TestEnvironment.h"
 #include "WindowDriving.h"
 #include "ZoSim.h"
-#include "app/ZoApplication.h"
-#include "app/ZoFtpForm.h"
-#include "platform/ListBox.h"
-#include "platform/PanelBar.h"
+#include "gui/widgets/ListBox.h"
+#include "gui/widgets/PanelBar.h"
+#include "gui/window/ZoApplication.h"
+#include "gui/window/ZoFtpForm.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ZoFtpForm.h"
+#include "gui/window/ZoFtpForm.h"
 
 #include <QAbstractButton>
 #include <QApplication>

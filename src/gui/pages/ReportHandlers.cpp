@@ -1,0 +1,18 @@
+// The Report Files page: the instrument's report folders.
+
+#include "core/pages/PageOperations.h"
+#include "gui/widgets/ListBox.h"
+#include "gui/window/ZoFtpForm.h"
+
+namespace zo {
+
+void TZoFtpForm::ListReportsClick()
+{
+    BatchResult result;
+    const QStringList names = listReports(*m_batches, &result);
+    // a listing refused while another batch runs leaves the list as it was
+    if (!result.refused)
+        ReportList->replaceLines(names);
+}
+
+} // namespace zo
