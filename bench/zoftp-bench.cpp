@@ -10,8 +10,8 @@
 // Each mode prints one line of name=value figures on stdout and exits 0 when the operation
 // did what it should (1 otherwise, with the reason on stderr).
 
-#include "core/engine/WebCopy.h"
-#include "core/files/ZipBuilder.h"
+#include "core/engine/TWebCopy.h"
+#include "core/files/TZipBuilder.h"
 #include "gui/window/ZoApplication.h"
 #include "gui/window/ZoFtpForm.h"
 
@@ -142,7 +142,7 @@ int cancelDelay(const QMap<QString, QString>& options)
     QElapsedTimer sincePress;
     bool pressed = false;
     quint64 pressedAt = 0;
-    QObject::connect(form.WebCopy, &zo::WebCopy::OnCopyProgress,
+    QObject::connect(form.WebCopy, &zo::TWebCopy::OnCopyProgress,
                      [&](int, quint64 size, quint64 total) {
                          if (pressed || total == 0 || size * 100 < total * atPercent)
                              return;
@@ -178,7 +178,7 @@ int extract(const QMap<QString, QString>& options)
         fail(QStringLiteral("--zip and --to are needed"));
         return 1;
     }
-    zo::ZipBuilder zip;
+    zo::TZipBuilder zip;
     bool failed = false;
     zip.setErrorReporter([&failed](const QString& text) {
         failed = true;

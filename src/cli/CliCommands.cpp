@@ -3,9 +3,9 @@
 #include "cli/Console.h"
 #include "core/device/DeviceBatches.h"
 #include "core/device/ProgressTexts.h"
-#include "core/engine/WebCopy.h"
+#include "core/engine/TWebCopy.h"
 #include "core/files/LocalPaths.h"
-#include "core/files/ZipBuilder.h"
+#include "core/files/TZipBuilder.h"
 #include "core/pages/PageOperations.h"
 #include "core/pages/PageTexts.h"
 #include "core/releases/Manifest.h"
@@ -63,12 +63,12 @@ class Session
 public:
     explicit Session(const QString& host) : m_host(host), m_batches(m_webCopy, m_host)
     {
-        QObject::connect(&m_webCopy, &WebCopy::OnErrorInfo, [this](int code, const QString& text) {
+        QObject::connect(&m_webCopy, &TWebCopy::OnErrorInfo, [this](int code, const QString& text) {
             say(text);
             if (DeviceBatches::cancelsBatch(code))
                 m_webCopy.CancelCopy();
         });
-        QObject::connect(&m_webCopy, &WebCopy::OnRemovedFileFailed, [this](int idx) {
+        QObject::connect(&m_webCopy, &TWebCopy::OnRemovedFileFailed, [this](int idx) {
             const TWebCopyItem& item = m_webCopy.Items[idx];
             say(QStringLiteral("Not deleted: %1%2").arg(item.TargetDir, item.URL));
         });
@@ -88,34 +88,34 @@ public:
     }
 
     DeviceBatches& batches() { return m_batches; }
-    ZipBuilder& zip() { return m_zip; }
+    TZipBuilder& zip() { return m_zip; }
     bool cancelled() const { return m_cancelled; }
 
 private:
     void showProgress()
     {
-        QObject::connect(&m_webCopy, &WebCopy::OnFileStart, [this](int idx) {
+        QObject::connect(&m_webCopy, &TWebCopy::OnFileStart, [this](int idx) {
             const FileStartTexts texts =
                 fileStartTexts(m_webCopy.Items[idx], idx, m_webCopy.Items.Count());
             m_line = texts.operation + texts.file;
             err() << '\r' << m_line << "\x1b[K" << Qt::flush;
         });
-        QObject::connect(&m_webCopy, &WebCopy::OnCopyProgress,
+        QObject::connect(&m_webCopy, &TWebCopy::OnCopyProgress,
                          [this](int, quint64 size, quint64 total) {
                              const QString percent =
                                  total ? QStringLiteral(" %1%").arg(size * 100 / total) : QString();
                              err() << '\r' << m_line << percent << "\x1b[K" << Qt::flush;
                          });
-        QObject::connect(&m_webCopy, &WebCopy::OnFileDone,
+        QObject::connect(&m_webCopy, &TWebCopy::OnFileDone,
                          [] { err() << '\r' << "\x1b[K" << Qt::flush; });
-        QObject::connect(&m_zip, &ZipBuilder::OnTotalProgress, [](qint64, int percent) {
+        QObject::connect(&m_zip, &TZipBuilder::OnTotalProgress, [](qint64, int percent) {
             err() << '\r' << texts::kExtractingZip << ' ' << std::min(percent, 100) << '%'
                   << "\x1b[K" << Qt::flush;
         });
     }
 
-    WebCopy m_webCopy;
-    ZipBuilder m_zip;
+    TWebCopy m_webCopy;
+    TZipBuilder m_zip;
     CliHost m_host;
     DeviceBatches m_batches;
     QTimer m_interruptPoll;

@@ -1,4 +1,5 @@
 #include "cli/CliCommands.h"
+#include "core/window/ProductNames.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -6,8 +7,8 @@
 int main(int argc, char* argv[])
 {
     QCoreApplication application(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Corvane"));
-    QCoreApplication::setApplicationName(QStringLiteral("FTPClient"));
+    QCoreApplication::setOrganizationName(zo::kOrganisationName);
+    QCoreApplication::setApplicationName(zo::kApplicationName);
 
     zo::cli::Options options;
     QString problem;

@@ -3,7 +3,7 @@
 #include "TestEnvironment.h"
 #include "core/device/ProgressTexts.h"
 #include "core/device/RemotePath.h"
-#include "core/engine/WebCopy.h"
+#include "core/engine/TWebCopy.h"
 #include "core/files/LocalFiles.h"
 #include "core/files/LocalPaths.h"
 #include "core/pages/PageOperations.h"
@@ -147,7 +147,7 @@ void TestRules::manufacturingMode()
 
 void TestRules::titleAndImageHeight()
 {
-    QCOMPARE(titleWithVersion(kDesignedCaption, QStringLiteral("1.5.0.0")),
+    QCOMPARE(titleWithVersion(kProductName, QStringLiteral("1.5.0.0")),
              QStringLiteral("Corvane Zo FTP Client - 1.5.0.0"));
     QCOMPARE(screenDumpImageHeight(467), 262);
     QCOMPARE(screenDumpImageHeight(100), 56);
@@ -263,7 +263,7 @@ void TestRules::localListing()
     QVERIFY(test::writeFile(folder + QStringLiteral("tsg"), "t"));
     QVERIFY(QDir().mkpath(folder + QStringLiteral("release3.zip")));
 
-    QStringList releases = listLocalFiles(folder + QStringLiteral("release*.zip"));
+    QStringList releases = localFilesMatching(folder + QStringLiteral("release*.zip"));
     releases.sort(Qt::CaseInsensitive);
     QCOMPARE(releases, (QStringList{"Release1.ZIP", "release2.zip"}));
 
@@ -272,8 +272,8 @@ void TestRules::localListing()
     everything.sort(Qt::CaseInsensitive);
     QCOMPARE(everything, (QStringList{"kept", "notes.zip", "Release1.ZIP", "release2.zip", "tsg"}));
 
-    QVERIFY(listLocalFiles(folder + QStringLiteral("missing/*.*")).isEmpty());
-    QVERIFY(listLocalFiles(QStringLiteral("C:\\release*.zip")).isEmpty() ||
+    QVERIFY(localFilesMatching(folder + QStringLiteral("missing/*.*")).isEmpty());
+    QVERIFY(localFilesMatching(QStringLiteral("C:\\release*.zip")).isEmpty() ||
             localSeparator() == '\\');
 }
 

@@ -4,7 +4,7 @@
 #include "TestEnvironment.h"
 #include "ZoSim.h"
 #include "core/device/DeviceBatches.h"
-#include "core/engine/WebCopy.h"
+#include "core/engine/TWebCopy.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -20,9 +20,9 @@ namespace {
 class RecordingHost : public BatchHost
 {
 public:
-    explicit RecordingHost(WebCopy& webCopy) : m_webCopy(webCopy)
+    explicit RecordingHost(TWebCopy& webCopy) : m_webCopy(webCopy)
     {
-        QObject::connect(&webCopy, &WebCopy::OnErrorInfo, [this](int code, const QString& text) {
+        QObject::connect(&webCopy, &TWebCopy::OnErrorInfo, [this](int code, const QString& text) {
             errorLog << text;
             codes << code;
             if (DeviceBatches::cancelsBatch(code))
@@ -41,7 +41,7 @@ public:
     int errorPageShown = 0;
 
 private:
-    WebCopy& m_webCopy;
+    TWebCopy& m_webCopy;
 };
 
 struct Rig
@@ -49,18 +49,18 @@ struct Rig
     explicit Rig(int port) : host(webCopy), batches(webCopy, host)
     {
         qputenv("ZOFTP_PORT", QByteArray::number(port));
-        QObject::connect(&webCopy, &WebCopy::OnFileStart, [this](int idx) { started << idx; });
-        QObject::connect(&webCopy, &WebCopy::OnFileDone, [this](int idx) { done << idx; });
-        QObject::connect(&webCopy, &WebCopy::OnRemovedFileFailed,
+        QObject::connect(&webCopy, &TWebCopy::OnFileStart, [this](int idx) { started << idx; });
+        QObject::connect(&webCopy, &TWebCopy::OnFileDone, [this](int idx) { done << idx; });
+        QObject::connect(&webCopy, &TWebCopy::OnRemovedFileFailed,
                          [this](int idx) { refusedDeletes << idx; });
-        QObject::connect(&webCopy, &WebCopy::OnCopyProgress,
+        QObject::connect(&webCopy, &TWebCopy::OnCopyProgress,
                          [this](int, quint64 size, quint64 total) {
                              lastProgress = {size, total};
                              ++progressEvents;
                          });
     }
 
-    WebCopy webCopy;
+    TWebCopy webCopy;
     RecordingHost host;
     DeviceBatches batches;
     QList<int> started;
@@ -437,7 +437,7 @@ void TestWebCopy::cancelStopsTheBatch()
     Rig rig(sim.ftpPort());
     const QString local = freshFolder(QStringLiteral("cancel"));
     QElapsedTimer sinceCancel;
-    QObject::connect(&rig.webCopy, &WebCopy::OnCopyProgress, [&](int, quint64 size, quint64) {
+    QObject::connect(&rig.webCopy, &TWebCopy::OnCopyProgress, [&](int, quint64 size, quint64) {
         if (size > 0 && !sinceCancel.isValid()) {
             sinceCancel.start();
             rig.webCopy.CancelCopy();

@@ -3,7 +3,7 @@
 
 #include "TestEnvironment.h"
 #include "ZipArchives.h"
-#include "core/files/ZipBuilder.h"
+#include "core/files/TZipBuilder.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -31,7 +31,7 @@ struct Extractor
     Extractor()
     {
         zip.setErrorReporter([this](const QString& text) { errors << text; });
-        QObject::connect(&zip, &ZipBuilder::OnTotalProgress, [this](qint64 total, int percent) {
+        QObject::connect(&zip, &TZipBuilder::OnTotalProgress, [this](qint64 total, int percent) {
             progress << qMakePair(total, percent);
         });
     }
@@ -43,7 +43,7 @@ struct Extractor
         return zip.Extract();
     }
 
-    ZipBuilder zip;
+    TZipBuilder zip;
     QStringList errors;
     QList<QPair<qint64, int>> progress;
 };
@@ -312,7 +312,7 @@ void TestZipBuilder::cancelLeavesNoPartialFile()
 
     Extractor extractor;
     const auto cancelling =
-        QObject::connect(&extractor.zip, &ZipBuilder::OnTotalProgress, [&](qint64, int percent) {
+        QObject::connect(&extractor.zip, &TZipBuilder::OnTotalProgress, [&](qint64, int percent) {
             if (percent <= 100)
                 extractor.zip.Cancel();
         });

@@ -6,7 +6,7 @@
 #include "TestEnvironment.h"
 #include "WindowDriving.h"
 #include "ZoSim.h"
-#include "core/engine/WebCopy.h"
+#include "core/engine/TWebCopy.h"
 #include "gui/widgets/ListBox.h"
 #include "gui/widgets/OfficeStatusBar.h"
 #include "gui/widgets/PanelBar.h"
@@ -543,7 +543,7 @@ void TestDevicePages::dropWhileABatchRunsIsRefused()
     test::pointAt(form, sim.ftpPort());
 
     bool dropped = false;
-    QObject::connect(form.WebCopy, &WebCopy::OnCopyProgress, &form,
+    QObject::connect(form.WebCopy, &TWebCopy::OnCopyProgress, &form,
                      [&](int, quint64 size, quint64) {
                          if (dropped || size == 0)
                              return;

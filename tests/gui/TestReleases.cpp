@@ -7,8 +7,8 @@
 #include "WindowDriving.h"
 #include "ZipArchives.h"
 #include "ZoSim.h"
-#include "core/engine/WebCopy.h"
-#include "core/files/ZipBuilder.h"
+#include "core/engine/TWebCopy.h"
+#include "core/files/TZipBuilder.h"
 #include "core/releases/ReleaseOperations.h"
 #include "gui/widgets/ListBox.h"
 #include "gui/widgets/OfficeStatusBar.h"
@@ -211,7 +211,7 @@ void TestReleases::getLatestThenCopyToZo()
     QString statusWhileExtracting;
     PanelStyle styleWhileExtracting = PanelStyle::Text;
     bool latestEnabledWhileExtracting = true;
-    QObject::connect(form.ZipBuilder, &ZipBuilder::OnTotalProgress, &form, [&](qint64, int) {
+    QObject::connect(form.ZipBuilder, &TZipBuilder::OnTotalProgress, &form, [&](qint64, int) {
         if (!captionWhileExtracting.isEmpty())
             return;
         captionWhileExtracting = form.CopySwToZo->text();
@@ -397,7 +397,7 @@ void TestReleases::getLatestRefusedWhileItRuns()
     QVERIFY(rig.publish(rig.sim.httpUrl("Software/zo/release_2.exe")));
     TZoFtpForm& form = rig.form();
     int pressedAgain = 0;
-    QObject::connect(form.WebCopy, &WebCopy::OnFileStart, &form, [&](int) {
+    QObject::connect(form.WebCopy, &TWebCopy::OnFileStart, &form, [&](int) {
         ++pressedAgain;
         QTest::mouseClick(form.RefreshList, Qt::LeftButton);
     });
@@ -429,7 +429,7 @@ void TestReleases::cancelDuringUpload()
     clickRelease(form, "release_5.zip");
     PressOnce cancel;
     QObject::connect(
-        form.WebCopy, &WebCopy::OnCopyProgress, &form, [&](int idx, quint64 size, quint64) {
+        form.WebCopy, &TWebCopy::OnCopyProgress, &form, [&](int idx, quint64 size, quint64) {
             if (cancel.pressed || size == 0 || form.WebCopy->Items[idx].Protocol != wpFtpUpload)
                 return;
             cancel.pressed = true;
@@ -469,7 +469,7 @@ void TestReleases::cancelDuringExtraction()
     TZoFtpForm& form = rig.form();
     clickRelease(form, "release_6.zip");
     PressOnce cancel;
-    QObject::connect(form.ZipBuilder, &ZipBuilder::OnTotalProgress, &form,
+    QObject::connect(form.ZipBuilder, &TZipBuilder::OnTotalProgress, &form,
                      [&](qint64, int percent) {
                          if (cancel.pressed || percent > 100)
                              return;

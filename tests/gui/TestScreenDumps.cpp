@@ -6,7 +6,7 @@
 #include "TestEnvironment.h"
 #include "WindowDriving.h"
 #include "ZoSim.h"
-#include "core/engine/WebCopy.h"
+#include "core/engine/TWebCopy.h"
 #include "gui/widgets/ListBox.h"
 #include "gui/widgets/OfficeStatusBar.h"
 #include "gui/widgets/PanelBar.h"
@@ -213,10 +213,10 @@ void TestScreenDumps::cancelDuringTheDownloads()
     // the second press comes once the second dump has begun to arrive
     int running = -1;
     bool pressedAgain = false;
-    QObject::connect(form.WebCopy, &WebCopy::OnFileStart, &form, [&](int idx) {
+    QObject::connect(form.WebCopy, &TWebCopy::OnFileStart, &form, [&](int idx) {
         running = form.WebCopy->Items[idx].Protocol == wpFtp ? idx : -1;
     });
-    QObject::connect(form.WebCopy, &WebCopy::OnCopyProgress, &form,
+    QObject::connect(form.WebCopy, &TWebCopy::OnCopyProgress, &form,
                      [&](int, quint64 size, quint64) {
                          if (running != 1 || size == 0 || pressedAgain)
                              return;
@@ -423,7 +423,7 @@ void TestScreenDumps::getAllCancelsAnotherBusyOperation()
     QVERIFY(form.CopySwToZo->isEnabled());
 
     bool pressed = false;
-    QObject::connect(form.WebCopy, &WebCopy::OnCopyProgress, &form,
+    QObject::connect(form.WebCopy, &TWebCopy::OnCopyProgress, &form,
                      [&](int, quint64 size, quint64) {
                          if (pressed || size == 0 || !form.Busy)
                              return;

@@ -6,7 +6,7 @@
 #include "TestEnvironment.h"
 #include "WindowDriving.h"
 #include "ZoSim.h"
-#include "core/engine/WebCopy.h"
+#include "core/engine/TWebCopy.h"
 #include "gui/widgets/ListBox.h"
 #include "gui/widgets/OfficeStatusBar.h"
 #include "gui/window/ZoApplication.h"
@@ -33,7 +33,7 @@ struct StartLog
 {
     explicit StartLog(TZoFtpForm& form)
     {
-        QObject::connect(form.WebCopy, &WebCopy::OnFileStart, [this, &form](int) {
+        QObject::connect(form.WebCopy, &TWebCopy::OnFileStart, [this, &form](int) {
             operations << form.StatusBar->panelText(0);
             files << form.StatusBar->panelText(1);
             styles << form.StatusBar->progressStyle();
@@ -62,7 +62,6 @@ private Q_SLOTS:
     void closingStopsTheTransfers();
     void zeroSizeSetsMaxToZero();
     void errorLogClear();
-    void connectErrorBox();
 };
 
 void TestTransfers::init()
@@ -176,7 +175,7 @@ void TestTransfers::secondPressCancels()
     bool pressedAgain = false;
     QString captionWhileRunning;
     bool latestEnabledWhileRunning = true;
-    QObject::connect(form.WebCopy, &WebCopy::OnCopyProgress, &form,
+    QObject::connect(form.WebCopy, &TWebCopy::OnCopyProgress, &form,
                      [&](int, quint64 size, quint64) {
                          if (size == 0 || pressedAgain)
                              return;
@@ -214,7 +213,7 @@ void TestTransfers::otherCommandsWaitForTheRunningBatch()
     form.ReportList->addLine(QStringLiteral("from before"));
 
     bool pressed = false;
-    QObject::connect(form.WebCopy, &WebCopy::OnCopyProgress, &form,
+    QObject::connect(form.WebCopy, &TWebCopy::OnCopyProgress, &form,
                      [&](int, quint64 size, quint64) {
                          if (size > 0 && !pressed) {
                              pressed = true;
@@ -268,7 +267,7 @@ void TestTransfers::closingStopsTheTransfers()
     form.show();
     test::pointAt(form, sim.ftpPort());
     bool closed = false;
-    QObject::connect(form.WebCopy, &WebCopy::OnCopyProgress, &form,
+    QObject::connect(form.WebCopy, &TWebCopy::OnCopyProgress, &form,
                      [&](int, quint64 size, quint64) {
                          if (size > 0 && !closed) {
                              closed = true;
@@ -312,16 +311,6 @@ void TestTransfers::errorLogClear()
     QCOMPARE(form.ErrorLog->count(), 0);
     form.WebCopyErrorInfo(12, QStringLiteral("three"));
     QCOMPARE(form.ErrorLog->lines(), QStringList{"three"});
-}
-
-void TestTransfers::connectErrorBox()
-{
-    TZoFtpForm form({});
-    test::DialogRecorder dialogs;
-    Q_EMIT form.WebCopy->OnConnectError();
-    QCOMPARE(dialogs.texts(), QStringList{"Could not connect to Zo"});
-    QCOMPARE(dialogs.requests.first().icon, MessageIcon::Error);
-    QCOMPARE(dialogs.requests.first().buttons, QList<MessageButton>{MessageButton::Ok});
 }
 
 ZO_GUI_TEST_MAIN(TestTransfers)

@@ -3,7 +3,7 @@
 #include "core/device/DeviceAccount.h"
 #include "core/device/RemotePath.h"
 #include "core/device/TransferTexts.h"
-#include "core/engine/WebCopy.h"
+#include "core/engine/TWebCopy.h"
 #include "core/files/LocalPaths.h"
 #include "core/listing/FtpListing.h"
 
@@ -21,9 +21,9 @@ BatchResult& BatchResult::operator+=(const BatchResult& other)
     return *this;
 }
 
-DeviceBatches::DeviceBatches(WebCopy& webCopy, BatchHost& host) : m_webCopy(webCopy), m_host(host)
+DeviceBatches::DeviceBatches(TWebCopy& webCopy, BatchHost& host) : m_webCopy(webCopy), m_host(host)
 {
-    QObject::connect(&m_webCopy, &WebCopy::OnErrorInfo, &m_webCopy, [this](int code) {
+    QObject::connect(&m_webCopy, &TWebCopy::OnErrorInfo, &m_webCopy, [this](int code) {
         if (code == kErrorConnect)
             m_connectFailed = true;
     });
@@ -74,7 +74,6 @@ BatchResult DeviceBatches::DeleteRemoteFiles(const QString& remotePrefix, const 
     BatchResult result;
     if (refuseWhileRunning(result))
         return result;
-    m_webCopy.DlgCaption = texts::kCaptionDeleting;
     m_webCopy.Items.Clear();
     for (const QString& name : names) {
         const RemoteSplit split = splitRemotePath(remotePrefix, name);
@@ -112,7 +111,6 @@ BatchResult DeviceBatches::transfer(const QString& localDir, const QString& remo
     BatchResult result;
     if (refuseWhileRunning(result))
         return result;
-    m_webCopy.DlgCaption = texts::kCaptionDownloading;
     m_webCopy.Items.Clear();
     if (!upload)
         createFolderPath(localDir);
@@ -147,7 +145,6 @@ BatchResult DeviceBatches::ListRemoteFiles(const QString& remotePattern, QString
     BatchResult result;
     if (refuseWhileRunning(result))
         return result;
-    m_webCopy.DlgCaption = texts::kCaptionDownloading;
     m_webCopy.Items.Clear();
     TWebCopyItem& item = addDeviceItem();
     item.URL = remotePattern;

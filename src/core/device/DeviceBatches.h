@@ -5,7 +5,7 @@
 
 namespace zo {
 
-class WebCopy;
+class TWebCopy;
 struct TWebCopyItem;
 
 // What the batch operations need from whoever runs them: the window or the command line.
@@ -13,7 +13,7 @@ class BatchHost
 {
 public:
     virtual ~BatchHost() = default;
-    // The instrument's address, read afresh for every item.
+    // The instrument's address as it stands when a batch is built; a batch keeps it to its end.
     virtual QString addressText() const = 0;
     // Whether a user operation is running; transfers report their failures only then.
     virtual bool isBusy() const = 0;
@@ -45,7 +45,7 @@ enum class ReportWhen
 class DeviceBatches
 {
 public:
-    DeviceBatches(WebCopy& webCopy, BatchHost& host);
+    DeviceBatches(TWebCopy& webCopy, BatchHost& host);
 
     BatchResult DeleteRemoteFiles(const QString& remotePrefix, const QStringList& names);
     // listedSizes: for downloads, the sizes a listing just gave, one for each name (-1 for
@@ -85,7 +85,7 @@ private:
     TWebCopyItem& addDeviceItem();
     BatchResult execute();
 
-    WebCopy& m_webCopy;
+    TWebCopy& m_webCopy;
     BatchHost& m_host;
     bool m_connectFailed = false;
 };

@@ -1,7 +1,7 @@
 #include "core/device/ProgressTexts.h"
 
 #include "core/device/TransferTexts.h"
-#include "core/engine/WebCopy.h"
+#include "core/engine/TWebCopy.h"
 
 namespace zo {
 namespace {

@@ -17,11 +17,6 @@ inline const QString kWordDownload = QStringLiteral("Download");
 inline const QString kWordUpload = QStringLiteral("Upload");
 inline const QString kWordDelete = QStringLiteral("Delete");
 
-inline const QString kCaptionDeleting = QStringLiteral("Deleting");
-inline const QString kCaptionDownloading = QStringLiteral("Downloading");
-
-inline const QString kCouldNotConnect = QStringLiteral("Could not connect to Zo");
-
 inline const QString kRefusedWhileRunning =
     QStringLiteral("Another transfer is still running: wait for it to finish, or cancel it, "
                    "then try again");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/engine/WebCopy.h"
+#include "core/engine/TWebCopy.h"
 
 #include <QByteArray>
 #include <QString>

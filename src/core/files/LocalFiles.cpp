@@ -17,7 +17,7 @@ LocalPattern splitLocalPattern(const QString& pattern)
     return {pattern.left(cut + 1), pattern.mid(cut + 1)};
 }
 
-QStringList listLocalFiles(const QString& pattern)
+QStringList localFilesMatching(const QString& pattern)
 {
     const LocalPattern parts = splitLocalPattern(pattern);
     QStringList names;
@@ -37,7 +37,7 @@ QStringList listLocalFiles(const QString& pattern)
 
 void ListLocalFiles(const QString& pattern, QStringList& names)
 {
-    names << listLocalFiles(pattern);
+    names << localFilesMatching(pattern);
 }
 
 } // namespace zo

@@ -15,9 +15,9 @@ LocalPattern splitLocalPattern(const QString& pattern);
 
 // The bare names of the files (never folders) directly in the pattern's folder that match its
 // mask, in the order the file system returns them. A missing folder gives none.
-QStringList listLocalFiles(const QString& pattern);
+QStringList localFilesMatching(const QString& pattern);
 
-// Appends the names listLocalFiles finds; entries already in names stay.
+// Appends the names localFilesMatching finds; entries already in names stay.
 void ListLocalFiles(const QString& pattern, QStringList& names);
 
 } // namespace zo

@@ -2,9 +2,10 @@
 
 #include "core/files/LocalFiles.h"
 #include "core/files/LocalPaths.h"
-#include "core/files/ZipBuilder.h"
+#include "core/files/TZipBuilder.h"
 #include "core/releases/Manifest.h"
 #include "core/releases/ReleaseTexts.h"
+#include "core/window/ProductNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,7 @@ constexpr qint64 kManifestSizeLimit = 64 * 1024;
 
 QString MakeTempDir()
 {
-    return withTrailingSeparator(temporaryFolder()) + QStringLiteral("CorvaneFtp") +
+    return withTrailingSeparator(temporaryFolder()) + kWorkFolderPrefix +
            QString::number(currentThreadNumber()) + localSeparator();
 }
 
@@ -34,7 +35,7 @@ void ClearLocalDir(const QString& dir)
 
 QStringList releaseNames(const QString& softwareFolder)
 {
-    return listLocalFiles(softwareFolder + texts::kReleasePattern);
+    return localFilesMatching(softwareFolder + texts::kReleasePattern);
 }
 
 ManifestRead fetchManifest(DeviceBatches& batches, const QString& tempDir)
@@ -65,7 +66,7 @@ QString fetchReleaseArchive(DeviceBatches& batches, const QString& value,
     return archiveNameOf(url);
 }
 
-BatchResult installRelease(DeviceBatches& batches, ZipBuilder& zip, const QString& archivePath,
+BatchResult installRelease(DeviceBatches& batches, TZipBuilder& zip, const QString& archivePath,
                            const InstallSteps& steps)
 {
     const QString tempDir = MakeTempDir();

@@ -8,7 +8,7 @@
 
 namespace zo {
 
-class ZipBuilder;
+class TZipBuilder;
 
 // The private temporary folder: the platform's temporary folder, "CorvaneFtp" and the calling
 // thread's number, ending with a separator. Only builds the path.
@@ -46,7 +46,7 @@ struct InstallSteps
     std::function<void()> afterExtract;  // progress bar off
     std::function<void()> afterUpload;   // status "Upload Completed": still busy, all arrived
 };
-BatchResult installRelease(DeviceBatches& batches, ZipBuilder& zip, const QString& archivePath,
+BatchResult installRelease(DeviceBatches& batches, TZipBuilder& zip, const QString& archivePath,
                            const InstallSteps& steps);
 
 inline const QString kSetupDeletePrefix = QStringLiteral("setup\\");

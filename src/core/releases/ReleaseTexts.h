@@ -13,8 +13,8 @@ inline const QString kDownloadCompleted = QStringLiteral("Download Completed");
 inline const QString kCannotOpenFile = QStringLiteral("Cannot open file \"%1\". %2");
 inline const QString kExtractingZip = QStringLiteral("Extracting ZIP");
 inline const QString kUploadCompleted = QStringLiteral("Upload Completed");
-inline const QString kCaptionCopyToZoDesigned = QStringLiteral("Copy to Zo");
-inline const QString kCaptionCopyToZo = QStringLiteral("Copy To Zo");
+inline const QString kCaptionCopyToZoAtStart = QStringLiteral("Copy to Zo");
+inline const QString kCaptionCopyToZoAfterPress = QStringLiteral("Copy To Zo");
 inline const QString kCaptionCancel = QStringLiteral("Cancel");
 inline const QString kNoSoftwareFolder =
     QStringLiteral("No Documents folder was found to keep the software releases in.");

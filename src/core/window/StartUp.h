@@ -1,16 +1,17 @@
 #pragma once
 
+#include "core/window/ProductNames.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace zo {
 
-inline const QString kDesignedCaption = QStringLiteral("Corvane Zo FTP Client");
-inline const QString kDataFolderName = QStringLiteral("CorvaneZoFtp");
 inline const QString kSoftwareFolderName = QStringLiteral("Software");
-inline const QString kDesignedSoftwareFolder = QStringLiteral("C:\\");
+// What the software folder field shows until a data folder is known.
+inline const QString kSoftwareFolderUnknown = QStringLiteral("C:\\");
 
-// The designed caption, " - " and the file version.
+// The product name, " - " and the file version.
 QString titleWithVersion(const QString& caption, const QString& version);
 
 // True only when the first argument (after the program name) is exactly "-M".

@@ -3,8 +3,8 @@
 
 #include "core/device/ProgressTexts.h"
 #include "core/device/TransferTexts.h"
-#include "core/engine/WebCopy.h"
-#include "core/files/ZipBuilder.h"
+#include "core/engine/TWebCopy.h"
+#include "core/files/TZipBuilder.h"
 #include "gui/device/WindowBatchHost.h"
 #include "gui/widgets/Dialogs.h"
 #include "gui/widgets/ListBox.h"
@@ -112,11 +112,6 @@ void TZoFtpForm::WebCopyErrorInfo(int ErrorCode, const QString& ErrorInfo)
     ErrorLog->addLine(ErrorInfo);
     if (DeviceBatches::cancelsBatch(ErrorCode))
         WebCopy->CancelCopy();
-}
-
-void TZoFtpForm::WebCopyConnectError()
-{
-    showErrorOk(this, texts::kCouldNotConnect);
 }
 
 void TZoFtpForm::WebCopyRemovedFileFailed(int /*idx*/)

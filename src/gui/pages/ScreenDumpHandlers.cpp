@@ -24,7 +24,7 @@ void TZoFtpForm::RefreshScreenDumpList()
     ScreenDumpList->clearLines();
     // an address whose files cannot be kept has no screen dumps to show
     if (deviceFolderRefusal(DataDir, addressText()).isEmpty())
-        ScreenDumpList->addLines(listLocalFiles(ScreenDumpDir->text() + kScreenDumpMask));
+        ScreenDumpList->addLines(localFilesMatching(ScreenDumpDir->text() + kScreenDumpMask));
     ScreenDumpList->setItemIndex(0);
     ScreenDumpListClick();
 }

@@ -1,7 +1,7 @@
 // The Test Patterns page: the user test patterns the instrument holds per video standard.
 
 #include "core/device/TransferTexts.h"
-#include "core/engine/WebCopy.h"
+#include "core/engine/TWebCopy.h"
 #include "core/pages/PageOperations.h"
 #include "gui/widgets/ListBox.h"
 #include "gui/widgets/PanelBar.h"

@@ -1,6 +1,6 @@
 // "Copy to Zo": the selected release extracted and uploaded into the instrument's setup folder.
 
-#include "core/files/ZipBuilder.h"
+#include "core/files/TZipBuilder.h"
 #include "core/releases/ReleaseOperations.h"
 #include "core/releases/ReleaseTexts.h"
 #include "gui/widgets/ListBox.h"
@@ -41,7 +41,7 @@ void TZoFtpForm::CopySwToZoClick()
         Busy = false;
         RefreshList->setEnabled(true);
     }
-    CopySwToZo->setText(texts::kCaptionCopyToZo);
+    CopySwToZo->setText(texts::kCaptionCopyToZoAfterPress);
 }
 
 void TZoFtpForm::ZipBuilderTotalProgress(qint64 /*TotalSize*/, int PerCent)

@@ -1,7 +1,7 @@
 // "Get Latest": the manifest from the maker's web server, then the release archive it names.
 
 #include "core/device/TransferTexts.h"
-#include "core/engine/WebCopy.h"
+#include "core/engine/TWebCopy.h"
 #include "core/releases/ReleaseOperations.h"
 #include "core/releases/ReleaseTexts.h"
 #include "gui/widgets/Dialogs.h"

@@ -5,12 +5,6 @@
 
 namespace zo {
 
-void ResizeNotifier::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    Q_EMIT resized();
-}
-
 void AnchoredHolder::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

@@ -1,5 +1,7 @@
 #include "gui/widgets/Dialogs.h"
 
+#include "core/window/ProductNames.h"
+
 #include <QMessageBox>
 #include <utility>
 
@@ -62,8 +64,8 @@ MessageButton pressedButton(int result)
 
 MessageButton runRealBox(QWidget* parent, const MessageRequest& request)
 {
-    QMessageBox box(boxIcon(request.icon), QMessageBox::tr("Corvane Zo FTP Client"), request.text,
-                    QMessageBox::NoButton, parent);
+    QMessageBox box(boxIcon(request.icon), kProductName, request.text, QMessageBox::NoButton,
+                    parent);
     for (MessageButton button : request.buttons)
         box.addButton(boxButton(button));
     return pressedButton(box.exec());

@@ -8,7 +8,7 @@
 namespace zo {
 namespace {
 
-// the progress panel is wider than designed so that its percentage stays readable
+// the progress panel is wider than the other panels need so that its percentage stays readable
 constexpr int kPanelWidths[OfficeStatusBar::kPanelCount] = {140, 160, 100};
 
 } // namespace

@@ -2,7 +2,8 @@
 // settings keep between runs.
 
 #include "gui/widgets/PanelBar.h"
-#include "gui/window/Settings.h"
+#include "gui/window/FormStorage.h"
+#include "gui/window/SettingsStore.h"
 #include "gui/window/ZoFtpForm.h"
 
 #include <QComboBox>

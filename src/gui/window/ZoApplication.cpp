@@ -1,5 +1,6 @@
 #include "gui/window/ZoApplication.h"
 
+#include "core/window/ProductNames.h"
 #include "gui/widgets/Dialogs.h"
 
 #include <exception>
@@ -8,8 +9,8 @@ namespace zo {
 
 ZoApplication::ZoApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
-    setOrganizationName(QStringLiteral("Corvane"));
-    setApplicationName(QStringLiteral("FTPClient"));
+    setOrganizationName(kOrganisationName);
+    setApplicationName(kApplicationName);
     setApplicationVersion(QStringLiteral(ZOFTP_FILE_VERSION));
 }
 

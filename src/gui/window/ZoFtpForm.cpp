@@ -2,18 +2,20 @@
 
 #include "gui/window/ZoFtpForm.h"
 
-#include "core/engine/WebCopy.h"
+#include "core/engine/TWebCopy.h"
 #include "core/files/LocalPaths.h"
-#include "core/files/ZipBuilder.h"
+#include "core/files/TZipBuilder.h"
 #include "core/window/DropRouting.h"
-#include "core/window/ExeInfo.h"
 #include "core/window/StartUp.h"
+#include "core/window/TExeInfo.h"
 #include "gui/device/WindowBatchHost.h"
 #include "gui/widgets/AnchoredHolder.h"
 #include "gui/widgets/Dialogs.h"
 #include "gui/widgets/ListBox.h"
 #include "gui/widgets/PanelBar.h"
-#include "gui/window/Settings.h"
+#include "gui/widgets/ResizeNotifier.h"
+#include "gui/window/FormStorage.h"
+#include "gui/window/SettingsStore.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -95,12 +97,11 @@ void TZoFtpForm::bindEvents()
     connect(JvFormStorage, &FormStorage::afterRestorePlacement, this,
             &TZoFtpForm::JvFormStorageAfterRestorePlacement);
 
-    connect(WebCopy, &WebCopy::OnConnectError, this, &TZoFtpForm::WebCopyConnectError);
-    connect(WebCopy, &WebCopy::OnErrorInfo, this, &TZoFtpForm::WebCopyErrorInfo);
-    connect(WebCopy, &WebCopy::OnRemovedFileFailed, this, &TZoFtpForm::WebCopyRemovedFileFailed);
-    connect(WebCopy, &WebCopy::OnFileStart, this, &TZoFtpForm::WebCopyFileStart);
-    connect(WebCopy, &WebCopy::OnFileDone, this, &TZoFtpForm::WebCopyFileDone);
-    connect(WebCopy, &WebCopy::OnCopyProgress, this, &TZoFtpForm::WebCopyCopyProgress);
+    connect(WebCopy, &TWebCopy::OnErrorInfo, this, &TZoFtpForm::WebCopyErrorInfo);
+    connect(WebCopy, &TWebCopy::OnRemovedFileFailed, this, &TZoFtpForm::WebCopyRemovedFileFailed);
+    connect(WebCopy, &TWebCopy::OnFileStart, this, &TZoFtpForm::WebCopyFileStart);
+    connect(WebCopy, &TWebCopy::OnFileDone, this, &TZoFtpForm::WebCopyFileDone);
+    connect(WebCopy, &TWebCopy::OnCopyProgress, this, &TZoFtpForm::WebCopyCopyProgress);
     connect(ClearLog, &QAction::triggered, this, &TZoFtpForm::ClearLogClick);
 
     connect(SoftwareReleases, &ListBox::selectionClicked, this, &TZoFtpForm::SoftwareReleasesClick);
@@ -108,7 +109,7 @@ void TZoFtpForm::bindEvents()
     connect(DeleteSoftware, &QAction::triggered, this, &TZoFtpForm::DeleteSoftwareClick);
     connect(RefreshList, &QPushButton::clicked, this, &TZoFtpForm::RefreshListClick);
     connect(CopySwToZo, &QPushButton::clicked, this, &TZoFtpForm::CopySwToZoClick);
-    connect(ZipBuilder, &ZipBuilder::OnTotalProgress, this, &TZoFtpForm::ZipBuilderTotalProgress);
+    connect(ZipBuilder, &TZipBuilder::OnTotalProgress, this, &TZoFtpForm::ZipBuilderTotalProgress);
 
     connect(GetAllScreenDumps, &QPushButton::clicked, this, &TZoFtpForm::GetAllScreenDumpsClick);
     connect(ScreenDumpList, &ListBox::selectionClicked, this, &TZoFtpForm::ScreenDumpListClick);

@@ -18,17 +18,17 @@ class QToolButton;
 namespace zo {
 
 class DeviceBatches;
-class ExeInfo;
+class TExeInfo;
 class FormStorage;
 class PanelBar;
 class ListBox;
 class OfficeStatusBar;
 class SettingsStore;
-class WebCopy;
-class ZipBuilder;
+class TWebCopy;
+class TZipBuilder;
 class WindowBatchHost;
 
-// The program's one window. Every control and component carries its designed name as its
+// The program's one window. Every control and component carries its layout name as its
 // objectName and as its member name; the handlers carry the names of their events and live in
 // the folder of the feature that owns them.
 class TZoFtpForm : public QMainWindow
@@ -106,11 +106,11 @@ public:
     OfficeStatusBar* StatusBar = nullptr;
 
     // Components
-    zo::WebCopy* WebCopy = nullptr;
-    zo::ZipBuilder* ZipBuilder = nullptr;
+    zo::TWebCopy* WebCopy = nullptr;
+    zo::TZipBuilder* ZipBuilder = nullptr;
     SettingsStore* JvAppRegistryStorage = nullptr;
     FormStorage* JvFormStorage = nullptr;
-    zo::ExeInfo* ExeInfo = nullptr;
+    zo::TExeInfo* ExeInfo = nullptr;
 
     // Fields
     bool Busy = false;
@@ -138,7 +138,6 @@ public:
 
     // Busy state, progress and error log
     bool ToggleBusy();
-    void WebCopyConnectError();
     void WebCopyErrorInfo(int ErrorCode, const QString& ErrorInfo);
     void WebCopyRemovedFileFailed(int idx);
     void WebCopyFileStart(int idx);

@@ -1,13 +1,17 @@
-// The designed layout of the window: controls, pages, menus, status bar and components.
+// The layout of the window: controls, pages, menus, status bar and components.
 
-#include "core/engine/WebCopy.h"
-#include "core/files/ZipBuilder.h"
-#include "core/window/ExeInfo.h"
+#include "core/engine/TWebCopy.h"
+#include "core/files/TZipBuilder.h"
+#include "core/releases/ReleaseTexts.h"
+#include "core/window/StartUp.h"
+#include "core/window/TExeInfo.h"
 #include "gui/widgets/AnchoredHolder.h"
 #include "gui/widgets/ListBox.h"
 #include "gui/widgets/OfficeStatusBar.h"
 #include "gui/widgets/PanelBar.h"
-#include "gui/window/Settings.h"
+#include "gui/widgets/ResizeNotifier.h"
+#include "gui/window/FormStorage.h"
+#include "gui/window/SettingsStore.h"
 #include "gui/window/ZoFtpForm.h"
 
 #include <QAction>
@@ -49,7 +53,7 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& captio
 
 QLineEdit* makeFolderEdit(QWidget* parent, const char* name)
 {
-    auto* edit = named(new QLineEdit(QStringLiteral("C:\\"), parent), name);
+    auto* edit = named(new QLineEdit(kSoftwareFolderUnknown, parent), name);
     edit->setReadOnly(true);
     edit->setFrame(false);
     // the background of its parent
@@ -96,7 +100,7 @@ QIcon helpGlyph()
 void TZoFtpForm::buildLayout()
 {
     setObjectName(QStringLiteral("ZoFtpForm"));
-    setWindowTitle(QStringLiteral("Corvane Zo FTP Client"));
+    setWindowTitle(kProductName);
     setGeometry(0, 0, kClientWidth, kClientHeight);
     move(0, 0);
 
@@ -186,7 +190,7 @@ void TZoFtpForm::buildSoftwareUpdatePage()
 
     SoftwareDownloadDir = makeFolderEdit(AdvGroupBox1, "SoftwareDownloadDir");
     RefreshList = makeButton(AdvGroupBox1, "RefreshList", QStringLiteral("Get Latest"), 75);
-    CopySwToZo = makeButton(AdvGroupBox1, "CopySwToZo", QStringLiteral("Copy to Zo"), 75);
+    CopySwToZo = makeButton(AdvGroupBox1, "CopySwToZo", texts::kCaptionCopyToZoAtStart, 75);
     CopySwToZo->setEnabled(false);
     DragAndDropCaption =
         named(new QLabel(QStringLiteral(
@@ -342,9 +346,9 @@ void TZoFtpForm::buildPopupMenus()
 
 void TZoFtpForm::buildComponents()
 {
-    WebCopy = named(new zo::WebCopy(this), "WebCopy");
-    ZipBuilder = named(new zo::ZipBuilder(this), "ZipBuilder");
-    ExeInfo = named(new zo::ExeInfo(this), "ExeInfo");
+    WebCopy = named(new zo::TWebCopy(this), "WebCopy");
+    ZipBuilder = named(new zo::TZipBuilder(this), "ZipBuilder");
+    ExeInfo = named(new zo::TExeInfo(this), "ExeInfo");
     JvAppRegistryStorage = named(new SettingsStore(this), "JvAppRegistryStorage");
     JvFormStorage = named(new FormStorage(this, JvAppRegistryStorage), "JvFormStorage");
 }

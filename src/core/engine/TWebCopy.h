@@ -89,20 +89,17 @@ struct ItemOutcome;
 // Runs a batch of HTTP and FTP transfer items, one after the other, on a worker thread. Execute()
 // returns when the batch has ended; meanwhile it keeps the caller's event loop turning, and the
 // events below reach their handlers on the caller's thread.
-class WebCopy : public QObject
+class TWebCopy : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit WebCopy(QObject* parent = nullptr);
-    ~WebCopy() override;
+    explicit TWebCopy(QObject* parent = nullptr);
+    ~TWebCopy() override;
 
     TWebCopyItems Items;
-    QString DlgCaption;
+    // The client name announced to web servers (User-Agent).
     QString Agent = QStringLiteral("WebCopy");
-    bool FTPPassive = false;
-    bool ShowDialog = false;
-    int Timeout = 0;
 
     void Execute();
     void CancelCopy();
@@ -123,7 +120,6 @@ Q_SIGNALS:
     void OnFileDone(int idx);
     void OnCopyProgress(int fileidx, quint64 size, quint64 totsize);
     void OnErrorInfo(int ErrorCode, const QString& ErrorInfo);
-    void OnConnectError();
     void OnRemovedFileFailed(int idx);
 
 private:

@@ -1,4 +1,4 @@
-#include "core/engine/WebCopy.h"
+#include "core/engine/TWebCopy.h"
 
 #include "core/engine/CurlTransfer.h"
 #include "core/engine/JobThread.h"
@@ -26,20 +26,20 @@ public:
     std::unique_ptr<CurlTransfer> session;
 };
 
-WebCopy::WebCopy(QObject* parent) : QObject(parent) {}
+TWebCopy::TWebCopy(QObject* parent) : QObject(parent) {}
 
-WebCopy::~WebCopy()
+TWebCopy::~TWebCopy()
 {
-    // a batch cannot outlive its component; stop whatever the worker still does
+    // a batch still running in a nested Execute() is asked to stop
     m_cancel = true;
 }
 
-void WebCopy::CancelCopy()
+void TWebCopy::CancelCopy()
 {
     m_cancel = true;
 }
 
-void WebCopy::Shutdown()
+void TWebCopy::Shutdown()
 {
     m_shutDown = true;
     m_cancel = true;
@@ -67,7 +67,7 @@ ItemJob jobFor(const TWebCopyItem& item)
 } // namespace
 
 // What the worker and the caller's thread share while a batch runs.
-struct WebCopy::BatchRun
+struct TWebCopy::BatchRun
 {
     std::mutex mutex;
     std::condition_variable changed;
@@ -96,7 +96,7 @@ struct PlannedItem
 
 } // namespace
 
-void WebCopy::Execute()
+void TWebCopy::Execute()
 {
     if (m_executing || m_shutDown)
         return;
@@ -125,7 +125,7 @@ void WebCopy::Execute()
         PlannedItem item{index, jobFor(Items[index])};
         // progress arrives as often as blocks move; the window needs only the latest figure
         item.job.progress = latestOnThreadOf<quint64, quint64>(
-            this, [self = QPointer<WebCopy>(this), run, ordinal](quint64 size, quint64 total) {
+            this, [self = QPointer<TWebCopy>(this), run, ordinal](quint64 size, quint64 total) {
                 if (self && !run->stopped)
                     Q_EMIT self->OnCopyProgress(ordinal, size, total);
             });
@@ -173,7 +173,7 @@ void WebCopy::Execute()
     m_executing = false;
 }
 
-void WebCopy::finishItem(BatchRun& run, int index, const ItemOutcome& outcome)
+void TWebCopy::finishItem(BatchRun& run, int index, const ItemOutcome& outcome)
 {
     if (run.stopped)
         return;

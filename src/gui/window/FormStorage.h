@@ -4,32 +4,13 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
-#include <memory>
+#include <vector>
 
-class QSettings;
 class QWidget;
 
 namespace zo {
 
-// The per-user settings store: organisation "Corvane", application "FTPClient" (on Windows the
-// registry key Software\Corvane\FTPClient).
-class SettingsStore : public QObject
-{
-    Q_OBJECT
-
-public:
-    explicit SettingsStore(QObject* parent = nullptr);
-    ~SettingsStore() override;
-
-    // Absent, unreadable or corrupt values give an invalid QVariant.
-    QVariant read(const QString& path) const;
-    void write(const QString& path, const QVariant& value);
-    // Writes pending values out; an empty text when that succeeded, otherwise what went wrong.
-    QString flush();
-
-private:
-    std::unique_ptr<QSettings> m_settings;
-};
+class SettingsStore;
 
 // What of the window goes into the store, below "CvRemoteSkt/": its placement and a list of
 // named values. Restores on the window's first showing, saves when it closes, or when it is

@@ -12,7 +12,7 @@ namespace zo {
 // created when missing. Entries whose name cannot be a file name here, and symbolic links, are
 // skipped. Extraction runs on a worker thread while Extract() keeps the caller's event loop
 // turning.
-class ZipBuilder : public QObject
+class TZipBuilder : public QObject
 {
     Q_OBJECT
 
@@ -26,8 +26,8 @@ public:
         ExtrForceDirs = 0x10,
     };
 
-    explicit ZipBuilder(QObject* parent = nullptr);
-    ~ZipBuilder() override;
+    explicit TZipBuilder(QObject* parent = nullptr);
+    ~TZipBuilder() override;
 
     QString FileName;
     QString ExtrBaseDir;
@@ -37,7 +37,8 @@ public:
     // archive, a folder that cannot be made or written) go to the error reporter, then it
     // returns normally.
     int Extract();
-    // Stops a running extraction after the file it is writing.
+    // Stops a running extraction within the file it is writing, which is discarded; the files
+    // written before it stay.
     void Cancel();
     bool isExtracting() const { return m_extracting; }
     // Whether the last Extract() reported a failure: the folder may hold only part of the archive.

@@ -6,12 +6,12 @@
 namespace zo {
 
 // The version information of the program file.
-class ExeInfo : public QObject
+class TExeInfo : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit ExeInfo(QObject* parent = nullptr) : QObject(parent) {}
+    explicit TExeInfo(QObject* parent = nullptr) : QObject(parent) {}
 
     QString FileVersion() const;
 };

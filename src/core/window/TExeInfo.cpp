@@ -1,8 +1,8 @@
-#include "core/window/ExeInfo.h"
+#include "core/window/TExeInfo.h"
 
 namespace zo {
 
-QString ExeInfo::FileVersion() const
+QString TExeInfo::FileVersion() const
 {
     return QStringLiteral(ZOFTP_FILE_VERSION);
 }

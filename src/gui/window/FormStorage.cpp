@@ -1,11 +1,10 @@
-#include "gui/window/Settings.h"
+#include "gui/window/FormStorage.h"
 
 #include "gui/widgets/Dialogs.h"
+#include "gui/window/SettingsStore.h"
 
-#include <QCloseEvent>
-#include <QFile>
+#include <QEvent>
 #include <QScreen>
-#include <QSettings>
 #include <QWidget>
 
 namespace zo {
@@ -29,12 +28,6 @@ StoredState stateOf(const QWidget* window)
     return StoredState::Normal;
 }
 
-QByteArray fileContent(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 int pixelsPerInch(const QWidget* window)
 {
     const QScreen* screen = window->screen();
@@ -42,46 +35,6 @@ int pixelsPerInch(const QWidget* window)
 }
 
 } // namespace
-
-SettingsStore::SettingsStore(QObject* parent)
-    : QObject(parent), m_settings(std::make_unique<QSettings>(QStringLiteral("Corvane"),
-                                                              QStringLiteral("FTPClient")))
-{}
-
-SettingsStore::~SettingsStore() = default;
-
-QVariant SettingsStore::read(const QString& path) const
-{
-    if (m_settings->status() != QSettings::NoError)
-        return {};
-    return m_settings->value(path);
-}
-
-void SettingsStore::write(const QString& path, const QVariant& value)
-{
-    m_settings->setValue(path, value);
-}
-
-QString SettingsStore::flush()
-{
-    const QString fileName = m_settings->fileName();
-    const QByteArray before = fileContent(fileName);
-    m_settings->sync();
-    switch (m_settings->status()) {
-    case QSettings::NoError:
-        return {};
-    case QSettings::AccessError:
-        return tr("The settings could not be saved to %1: access denied.")
-            .arg(m_settings->fileName());
-    case QSettings::FormatError:
-        // the damage was read from the old file; a sync that rewrote the file replaced it
-        if (fileContent(fileName) != before)
-            return {};
-        return tr("The settings could not be saved to %1: the stored settings are damaged.")
-            .arg(m_settings->fileName());
-    }
-    return {};
-}
 
 FormStorage::FormStorage(QWidget* window, SettingsStore* store)
     : QObject(window), m_window(window), m_store(store)

@@ -1,4 +1,4 @@
-#include "core/files/ZipBuilder.h"
+#include "core/files/TZipBuilder.h"
 
 #include "core/engine/JobThread.h"
 #include "core/engine/WorkerWait.h"
@@ -176,17 +176,17 @@ bool Extraction::writeEntry(zip_t* archive, zip_uint64_t index, const QString& t
 
 } // namespace
 
-ZipBuilder::ZipBuilder(QObject* parent) : QObject(parent) {}
+TZipBuilder::TZipBuilder(QObject* parent) : QObject(parent) {}
 
-ZipBuilder::~ZipBuilder() = default;
+TZipBuilder::~TZipBuilder() = default;
 
-void ZipBuilder::Cancel()
+void TZipBuilder::Cancel()
 {
     if (m_extracting)
         m_cancel = true;
 }
 
-int ZipBuilder::Extract()
+int TZipBuilder::Extract()
 {
     if (m_extracting)
         return 0;
@@ -201,7 +201,7 @@ int ZipBuilder::Extract()
 
     // the window needs the latest share done, not every chunk's
     extraction->progress = latestOnThreadOf<qint64, int>(
-        this, [self = QPointer<ZipBuilder>(this)](qint64 total, int percent) {
+        this, [self = QPointer<TZipBuilder>(this)](qint64 total, int percent) {
             if (self)
                 Q_EMIT self->OnTotalProgress(total, percent);
         });
