@@ -1,6 +1,7 @@
 // The command-line tool, run as a program against the simulated instrument: its commands, its
 // texts on stderr, its output on stdout and its exit statuses.
 
+#include "ManualPages.h"
 #include "TestEnvironment.h"
 #include "ZoSim.h"
 
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void usageErrors_data();
     void usageErrors();
     void helpAndVersion();
+    void manualPageMatchesHelp();
     void genericCommands();
     void unreachableInstrument();
     void pageCommands();
@@ -113,6 +115,20 @@ void TestCli::helpAndVersion()
     const Run version = runCli({QStringLiteral("--version")});
     QCOMPARE(version.status, 0);
     QCOMPARE(version.out, QStringLiteral("zoftp-cli 1.5.0.0\n"));
+}
+
+void TestCli::manualPageMatchesHelp()
+{
+    const Run help = runCli({QStringLiteral("--help")});
+    const QStringList offered = zo::test::offeredInUsage(help.out);
+    // the usage text was read: its first command, its last option, its variables
+    for (const char* anchor : {"list PATTERN [--dirs]", "--version", "ZOFTP_MANIFEST_URL"})
+        QVERIFY2(offered.contains(QLatin1String(anchor)), qPrintable(offered.join('|')));
+    const QString manual =
+        zo::test::manualPageText(QStringLiteral(ZOFTP_SOURCE_DIR "/packaging/linux/zoftp-cli.1"));
+    QVERIFY(!manual.isEmpty());
+    for (const QString& item : offered)
+        QVERIFY2(manual.contains(item), qPrintable(item));
 }
 
 void TestCli::genericCommands()
