@@ -23,6 +23,11 @@ target_compile_definitions(zoftp_config INTERFACE
     QT_DISABLE_DEPRECATED_UP_TO=0x060000
     ZOFTP_FILE_VERSION="${PROJECT_VERSION}")
 
+if(WIN32)
+    # <windows.h> without its min/max macros (they break std::min) and without the old winsock.h
+    target_compile_definitions(zoftp_config INTERFACE NOMINMAX WIN32_LEAN_AND_MEAN)
+endif()
+
 if(ZOFTP_WITH_ASAN)
     set(ZOFTP_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=undefined
         -fno-omit-frame-pointer)

@@ -1,6 +1,7 @@
 // The command-line tool, run as a program against the simulated instrument: its commands, its
 // texts on stderr, its output on stdout and its exit statuses.
 
+#include "ManualPages.h"
 #include "TestEnvironment.h"
 #include "ZoSim.h"
 
@@ -56,9 +57,11 @@ private Q_SLOTS:
     void usageErrors_data();
     void usageErrors();
     void helpAndVersion();
+    void manualPageMatchesHelp();
     void genericCommands();
     void unreachableInstrument();
     void pageCommands();
+    void namesNoWindowsFileMayHaveAreSkipped();
     void releases();
 
 private:
@@ -112,6 +115,20 @@ void TestCli::helpAndVersion()
     const Run version = runCli({QStringLiteral("--version")});
     QCOMPARE(version.status, 0);
     QCOMPARE(version.out, QStringLiteral("zoftp-cli 1.5.0.0\n"));
+}
+
+void TestCli::manualPageMatchesHelp()
+{
+    const Run help = runCli({QStringLiteral("--help")});
+    const QStringList offered = zo::test::offeredInUsage(help.out);
+    // the usage text was read: its first command, its last option, its variables
+    for (const char* anchor : {"list PATTERN [--dirs]", "--version", "ZOFTP_MANIFEST_URL"})
+        QVERIFY2(offered.contains(QLatin1String(anchor)), qPrintable(offered.join('|')));
+    const QString manual =
+        zo::test::manualPageText(QStringLiteral(ZOFTP_SOURCE_DIR "/packaging/linux/zoftp-cli.1"));
+    QVERIFY(!manual.isEmpty());
+    for (const QString& item : offered)
+        QVERIFY2(manual.contains(item), qPrintable(item));
 }
 
 void TestCli::genericCommands()
@@ -205,6 +222,40 @@ void TestCli::pageCommands()
     QVERIFY(m_sim.filesIn(QStringLiteral("screendumps")).isEmpty());
     // the local copies stay
     QCOMPARE(QDir(dumpFolder).entryList(QDir::Files).size(), 4);
+}
+
+void TestCli::namesNoWindowsFileMayHaveAreSkipped()
+{
+    // real files on the instrument: refusing them is our decision, not a failed download
+    const QStringList refused = {"CON.bmp", "a<b>.bmp", "aux.BMP", "what?.bmp", "LPT1 .bmp"};
+    // an address of its own, so no earlier test's screen dumps are in its folder
+    const QString address = QStringLiteral("127.0.0.3");
+    zo::test::ZoSim sim({}, address);
+    for (const QString& name : refused)
+        QVERIFY2(sim.put(QStringLiteral("screendumps/") + name, "refused"), qPrintable(name));
+    QVERIFY(sim.put("screendumps/dump_0001.bmp", "first"));
+    QVERIFY(sim.put("screendumps/Console.bmp", "second"));
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+
+    const Run run = runCli({"--host", address, "screendumps", "get"}, sim.ftpPort());
+
+    QCOMPARE(run.status, 0);
+    QStringList skipped = lines(run.err);
+    skipped.sort();
+    QStringList expected;
+    for (const QString& name : refused)
+        expected << QStringLiteral("Skipped a name the instrument listed that cannot be a local "
+                                   "file name: ") +
+                        name;
+    expected.sort();
+    QCOMPARE(skipped, expected);
+    QStringList fetched = sim.commandArguments(QStringLiteral("RETR"));
+    fetched.sort();
+    QCOMPARE(fetched, (QStringList{"Console.bmp", "dump_0001.bmp"}));
+    const QString dumpFolder = zo::test::dumpsOf(address);
+    QCOMPARE(zo::test::entriesOf(dumpFolder), (QStringList{"Console.bmp", "dump_0001.bmp"}));
+    QCOMPARE(zo::test::readFile(dumpFolder + "dump_0001.bmp"), QByteArray("first"));
+    QCOMPARE(zo::test::readFile(dumpFolder + "Console.bmp"), QByteArray("second"));
 }
 
 void TestCli::releases()

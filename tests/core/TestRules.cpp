@@ -1,4 +1,5 @@
-// The rules that decide: path splits, drop routing, the command line, the manifest, names.
+// The rules that decide: path splits, drop routing, the command line, the manifest, texts.
+// (The rules for local names are in TestLocalNames.)
 
 #include "TestEnvironment.h"
 #include "core/device/ProgressTexts.h"
@@ -32,10 +33,6 @@ private Q_SLOTS:
     void manifestValue();
     void archiveUrl_data();
     void archiveUrl();
-    void safeLocalNames_data();
-    void safeLocalNames();
-    void addressFolders_data();
-    void addressFolders();
     void localListing();
     void fileStartTexts_data();
     void fileStartTexts();
@@ -208,50 +205,6 @@ void TestRules::archiveUrl()
     QFETCH(QString, value);
     QTEST(archiveUrlFromValue(value), "url");
     QTEST(archiveNameOf(archiveUrlFromValue(value)), "name");
-}
-
-void TestRules::safeLocalNames_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("safe");
-    QTest::newRow("plain") << "dump_0001.bmp" << true;
-    QTest::newRow("spaces") << "my dump.bmp" << true;
-    QTest::newRow("empty") << "" << false;
-    QTest::newRow("dot") << "." << false;
-    QTest::newRow("dot dot") << ".." << false;
-    QTest::newRow("escape") << "../escape.bmp" << false;
-    QTest::newRow("slash") << "a/b.bmp" << false;
-    QTest::newRow("backslash") << "a\\b.bmp" << false;
-    QTest::newRow("drive") << "c:x.bmp" << false;
-    QTest::newRow("newline") << "a\nb.bmp" << false;
-    QTest::newRow("three dots") << "..." << true;
-}
-
-void TestRules::safeLocalNames()
-{
-    QFETCH(QString, name);
-    QTEST(isSafeLocalName(name), "safe");
-}
-
-void TestRules::addressFolders_data()
-{
-    QTest::addColumn<QString>("address");
-    QTest::addColumn<bool>("usable");
-    QTest::newRow("ip") << "192.168.0.5" << true;
-    QTest::newRow("host") << "lab-unit" << true;
-    QTest::newRow("designed text") << "192.168.0." << true;
-    QTest::newRow("empty") << "" << true;
-    QTest::newRow("parent") << ".." << false;
-    QTest::newRow("self") << "." << false;
-    QTest::newRow("climbs") << "../../etc" << false;
-    QTest::newRow("backslash") << "a\\b" << false;
-    QTest::newRow("tab") << "a\tb" << false;
-}
-
-void TestRules::addressFolders()
-{
-    QFETCH(QString, address);
-    QTEST(addressFolderProblem(address).isEmpty(), "usable");
 }
 
 void TestRules::localListing()

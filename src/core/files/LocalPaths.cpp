@@ -1,5 +1,7 @@
 #include "core/files/LocalPaths.h"
 
+#include "core/files/LocalNames.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -53,14 +55,7 @@ quint64 currentThreadNumber()
 
 bool isSafeLocalName(const QString& name)
 {
-    if (name.isEmpty() || name == QStringLiteral(".") || name == QStringLiteral(".."))
-        return false;
-    for (const QChar c : name) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == QLatin1Char(':') ||
-            c.category() == QChar::Other_Control)
-            return false;
-    }
-    return true;
+    return localNameProblem(name) == LocalNameProblem::None;
 }
 
 bool createFolderPath(const QString& folder)

@@ -21,9 +21,8 @@ QString temporaryFolder();
 // The identifier of the calling thread as the operating system numbers it.
 quint64 currentThreadNumber();
 
-// True when a name that came from elsewhere (an instrument's listing, an archive, an address)
-// can be used as a bare local file name: not empty, not "." or "..", and free of "/", "\", ":"
-// and control characters.
+// True when a name that came from elsewhere (an instrument's listing, an archive) can be used as
+// a bare local file name on every platform: see localNameProblem() for what it may not be.
 bool isSafeLocalName(const QString& name);
 
 // Creates the folder with all missing parents; true when it exists afterwards.

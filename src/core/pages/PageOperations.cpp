@@ -1,5 +1,6 @@
 #include "core/pages/PageOperations.h"
 
+#include "core/files/LocalNames.h"
 #include "core/files/LocalPaths.h"
 #include "core/pages/PageTexts.h"
 
@@ -11,7 +12,7 @@ namespace zo {
 
 QString deviceFolder(const QString& dataDir, const QString& address)
 {
-    return dataDir + address + localSeparator();
+    return dataDir + addressFolderName(address) + localSeparator();
 }
 
 QString screenDumpFolder(const QString& dataDir, const QString& address)
@@ -21,12 +22,24 @@ QString screenDumpFolder(const QString& dataDir, const QString& address)
 
 QString addressFolderProblem(const QString& address)
 {
-    if (address == QStringLiteral(".") || address == QStringLiteral(".."))
+    // an empty address names no instrument; what the batch makes of it is told there
+    if (address.isEmpty())
+        return {};
+    switch (localNameProblem(addressFolderName(address))) {
+    case LocalNameProblem::None:
+    case LocalNameProblem::Empty:
+        return {};
+    case LocalNameProblem::Dots:
         return texts::kAddressIsDots;
-    for (const QChar c : address) {
-        if (c == QLatin1Char('/') || c == QLatin1Char('\\') || c == localSeparator() ||
-            c.category() == QChar::Other_Control)
-            return texts::kAddressHasSeparator;
+    case LocalNameProblem::Separator:
+    case LocalNameProblem::ControlCharacter:
+        return texts::kAddressHasSeparator;
+    case LocalNameProblem::ForbiddenCharacter:
+        return texts::kAddressHasForbiddenCharacter;
+    case LocalNameProblem::DeviceName:
+        return texts::kAddressIsDeviceName;
+    case LocalNameProblem::TrailingDotOrSpace:
+        return texts::kAddressEndsWithDotOrSpace;
     }
     return {};
 }

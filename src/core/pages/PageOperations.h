@@ -10,12 +10,13 @@
 
 namespace zo {
 
-// The per-instrument folders below the data folder, named after the address as typed.
+// The per-instrument folders below the data folder, named after the address as typed (an IPv6
+// address in the form Windows accepts, see addressFolderName()).
 QString deviceFolder(const QString& dataDir, const QString& address);
 QString screenDumpFolder(const QString& dataDir, const QString& address);
 
 // Why an address cannot name a folder below the data folder (it would leave it, or is no
-// folder name); empty when it can.
+// folder name here or on Windows); empty when it can.
 QString addressFolderProblem(const QString& address);
 // The message that refuses to keep an address's files locally: there is no data folder, or the
 // address names no folder below it; empty when its folders can be used.

@@ -17,6 +17,14 @@ inline const QString kAddressNotAFolder =
 inline const QString kAddressHasSeparator =
     QStringLiteral("it holds a folder separator or a control character, and its files are kept "
                    "in a folder named after it.");
+inline const QString kAddressHasForbiddenCharacter =
+    QStringLiteral("it holds one of the characters < > : \" | ? *, which no folder name may hold "
+                   "on Windows, and its files are kept in a folder named after it.");
+inline const QString kAddressIsDeviceName =
+    QStringLiteral("Windows keeps that name for a device (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 "
+                   "to LPT9), so no folder can be named after it.");
+inline const QString kAddressEndsWithDotOrSpace =
+    QStringLiteral("it ends with a dot or a space, which Windows drops from folder names.");
 inline const QString kNoDataFolder =
     QStringLiteral("No Documents folder was found to keep the instrument's files in.");
 inline const QString kAddressIsDots =
