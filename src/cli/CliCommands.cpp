@@ -64,9 +64,7 @@ public:
     explicit Session(const QString& host) : m_host(host), m_batches(m_webCopy, m_host)
     {
         QObject::connect(&m_webCopy, &TWebCopy::OnErrorInfo, [this](int code, const QString& text) {
-            say(text);
-            if (DeviceBatches::cancelsBatch(code))
-                m_webCopy.CancelCopy();
+            m_batches.handleErrorInfo(code, text);
         });
         QObject::connect(&m_webCopy, &TWebCopy::OnRemovedFileFailed, [this](int idx) {
             const TWebCopyItem& item = m_webCopy.Items[idx];
