@@ -252,21 +252,15 @@ int releaseFetchCommand(const Options&, const QStringList&)
     const QString software = softwareFolderFor(folder);
     createFolderPath(software);
     Session session{QString()};
-    const ManifestRead manifest = fetchManifest(session.batches(), MakeTempDir());
-    if (!manifest.opened) {
-        say(texts::kCannotOpenFile.arg(manifest.path, manifest.openError));
+    const LatestRelease latest = fetchLatestRelease(session.batches(), MakeTempDir(), software);
+    if (latest.step != LatestRelease::Step::ArchiveDownloaded) {
+        say(latest.problem);
         return kExitFailed;
     }
-    if (manifest.value.isEmpty()) {
-        say(texts::kNoNewVersion);
-        return kExitFailed;
-    }
-    BatchResult result;
-    const QString name = fetchReleaseArchive(session.batches(), manifest.value, software, &result);
-    if (!result.succeeded())
+    if (!latest.download.succeeded())
         return kExitFailed;
     say(texts::kDownloadCompleted);
-    out() << name << Qt::endl;
+    out() << latest.archiveName << Qt::endl;
     return kExitOk;
 }
 
