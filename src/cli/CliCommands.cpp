@@ -312,7 +312,7 @@ int screenDumpsGetCommand(const Options& options, const QStringList&)
 int screenDumpsDeleteCommand(const Options& options, const QStringList& args)
 {
     Session session(options.host);
-    return statusOf(session.batches().DeleteRemoteFiles(kScreenDumpPrefix, args));
+    return statusOf(deleteScreenDumps(session.batches(), args));
 }
 
 int screenDumpsDeleteAllCommand(const Options& options, const QStringList&)
@@ -355,7 +355,7 @@ int configGetCommand(const Options& options, const QStringList&)
     Session session(options.host);
     const BatchResult result = getConfigFile(session.batches(), deviceDir);
     if (result.succeeded())
-        out() << deviceDir + kConfigFileName << Qt::endl;
+        out() << localConfigFile(deviceDir) << Qt::endl;
     return statusOf(result);
 }
 
@@ -365,8 +365,9 @@ int configPutCommand(const Options& options, const QStringList&)
     QString deviceDir;
     if (const int status = needDeviceFolders(options, folder, deviceDir))
         return status;
-    if (!QFileInfo(deviceDir + kConfigFileName).isFile()) {
-        say(texts::kNoConfigFile);
+    const QString missing = putConfigRefusal(deviceDir);
+    if (!missing.isEmpty()) {
+        say(missing);
         return kExitFailed;
     }
     Session session(options.host);
