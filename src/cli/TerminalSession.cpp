@@ -4,6 +4,7 @@
 #include "cli/Console.h"
 #include "cli/Output.h"
 #include "core/device/ProgressTexts.h"
+#include "core/device/TransferTexts.h"
 #include "core/releases/ReleaseTexts.h"
 
 #include <algorithm>
@@ -81,7 +82,7 @@ void TerminalSession::cancelOnInterrupt()
         m_cancelled = true;
         m_webCopy.CancelCopy();
         m_zip.Cancel();
-        say(QStringLiteral("ABORTED!"));
+        say(texts::kAborted);
     });
     m_interruptPoll.start(kInterruptPollMs);
 }
