@@ -22,9 +22,6 @@ inline const QString kCliUnknownRelease =
 inline const QString kCliUnknownStandard =
     QStringLiteral("unknown video standard folder %1 (one of: %2)");
 
-inline const QString kCliNoDataFolder =
-    QStringLiteral("There is no Documents folder to keep the instrument's files in.");
-
 // A delete the instrument refused: its remote folder and name.
 inline const QString kCliNotDeleted = QStringLiteral("Not deleted: %1%2");
 

@@ -1,10 +1,11 @@
 #include "cli/DataFolders.h"
 
-#include "cli/CliTexts.h"
 #include "cli/ExitStatus.h"
 #include "cli/Output.h"
 #include "core/files/LocalPaths.h"
 #include "core/pages/PageOperations.h"
+#include "core/pages/PageTexts.h"
+#include "core/releases/ReleaseTexts.h"
 #include "core/window/StartUp.h"
 
 namespace zo::cli {
@@ -13,7 +14,7 @@ int needSoftwareFolder(QString& softwareFolder)
 {
     const QString dataFolder = dataDirFor(documentsFolder());
     if (dataFolder.isEmpty()) {
-        say(texts::kCliNoDataFolder);
+        say(texts::kNoSoftwareFolder);
         return kExitFailed;
     }
     softwareFolder = softwareFolderFor(dataFolder);
@@ -24,7 +25,7 @@ int needDeviceFolders(const QString& host, QString& dataFolder, QString& deviceD
 {
     dataFolder = dataDirFor(documentsFolder());
     if (dataFolder.isEmpty()) {
-        say(texts::kCliNoDataFolder);
+        say(texts::kNoDataFolder);
         return kExitFailed;
     }
     const QString refusal = deviceFolderRefusal(dataFolder, host);

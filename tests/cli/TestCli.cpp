@@ -17,7 +17,9 @@ struct Run
     QString err;
 };
 
-Run runCli(const QStringList& arguments, int port = 0, const QString& manifestUrl = {})
+// home, when given, replaces the test home and is the folder the program starts in.
+Run runCli(const QStringList& arguments, int port = 0, const QString& manifestUrl = {},
+           const QString& home = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -25,6 +27,10 @@ Run runCli(const QStringList& arguments, int port = 0, const QString& manifestUr
         environment.insert(QStringLiteral("ZOFTP_PORT"), QString::number(port));
     if (!manifestUrl.isEmpty())
         environment.insert(QStringLiteral("ZOFTP_MANIFEST_URL"), manifestUrl);
+    if (!home.isEmpty()) {
+        environment.insert(QStringLiteral("HOME"), home);
+        process.setWorkingDirectory(home);
+    }
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(ZOFTP_CLI_PATH), arguments);
     Run run;
@@ -60,6 +66,8 @@ private Q_SLOTS:
     void unreachableInstrument();
     void pageCommands();
     void releases();
+    void withoutDocumentsFolder_data();
+    void withoutDocumentsFolder();
 
 private:
     zo::test::ZoSim m_sim{
@@ -245,6 +253,40 @@ void TestCli::releases()
                  QStringLiteral("Returned http error code 404\nFailed HTTP download: ")),
              qPrintable(noManifest.err));
     QVERIFY(noManifest.err.contains(QStringLiteral("Cannot open file \"")));
+}
+
+void TestCli::withoutDocumentsFolder_data()
+{
+    const QString forReleases =
+        QStringLiteral("No Documents folder was found to keep the software releases in.\n");
+    const QString forDevice =
+        QStringLiteral("No Documents folder was found to keep the instrument's files in.\n");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("releases") << QStringList{"releases"} << forReleases;
+    QTest::newRow("release fetch") << QStringList{"release", "fetch"} << forReleases;
+    QTest::newRow("release install")
+        << QStringList{"--host", "127.0.0.1", "release", "install", "release_1.6.zip"}
+        << forReleases;
+    QTest::newRow("screendumps get")
+        << QStringList{"--host", "127.0.0.1", "screendumps", "get"} << forDevice;
+    QTest::newRow("config get") << QStringList{"--host", "127.0.0.1", "config", "get"} << forDevice;
+    QTest::newRow("config put") << QStringList{"--host", "127.0.0.1", "config", "put"} << forDevice;
+}
+
+void TestCli::withoutDocumentsFolder()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    // a home without Documents: nothing may land in it, the folder the program started in
+    const QString home = zo::test::testHome() + QStringLiteral("/bare-home");
+    QDir(home).removeRecursively();
+    QVERIFY(QDir().mkpath(home));
+    const Run run = runCli(arguments, m_sim.ftpPort(), m_sim.manifestUrl(), home);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, message);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(zo::test::entriesOf(home), QStringList());
 }
 
 ZO_TEST_MAIN(TestCli, QCoreApplication, false)
