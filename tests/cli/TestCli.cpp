@@ -66,6 +66,8 @@ private Q_SLOTS:
     void unreachableInstrument();
     void pageCommands();
     void releases();
+    void releaseFetchFailures_data();
+    void releaseFetchFailures();
     void withoutDocumentsFolder_data();
     void withoutDocumentsFolder();
 
@@ -117,6 +119,20 @@ void TestCli::helpAndVersion()
     QCOMPARE(help.status, 0);
     QVERIFY(help.out.startsWith(QStringLiteral("Usage: zoftp-cli")));
     QVERIFY(help.out.contains(QStringLiteral("ZOFTP_PORT")));
+    // summaries line up in a column, a long synopsis pushing its own a stop further
+    for (const char* line :
+         {"\n  list PATTERN [--dirs]        list the entries PATTERN matches (e.g. "
+          "\"reports/*\"):\n"
+          "                               files, or folders only with --dirs; one name a line\n",
+          "\n  get PREFIX NAME... [--to DIR]     download files into DIR (default: here)\n",
+          "\n  release install NAME         install a kept release on the instrument\n",
+          "\n                               (PALyuv, NTSCyuv, 720yuv, 720rgb, 1035yuv, 1080yuv, "
+          "1080rgb)\n",
+          "\n  config put                   send ADDRESS/system.cfg back to the instrument\n",
+          "\nOptions:\n  --host ADDRESS               the instrument's IP address or host name\n"
+          "  --help                       show this text\n"
+          "  --version                    show the program's version\n\n"})
+        QVERIFY2(help.out.contains(QLatin1String(line)), line);
     const Run version = runCli({QStringLiteral("--version")});
     QCOMPARE(version.status, 0);
     QCOMPARE(version.out, QStringLiteral("zoftp-cli 1.5.0.0\n"));
@@ -253,6 +269,37 @@ void TestCli::releases()
                  QStringLiteral("Returned http error code 404\nFailed HTTP download: ")),
              qPrintable(noManifest.err));
     QVERIFY(noManifest.err.contains(QStringLiteral("Cannot open file \"")));
+}
+
+void TestCli::releaseFetchFailures_data()
+{
+    // %1 is the web server's "Software/" address
+    QTest::addColumn<QString>("manifest");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("no archive named") << "[Setup]\nVersion=1.7\n"
+                                      << "New software version not found\n";
+    QTest::newRow("archive missing on the server") << "DownloadFile=%1zo/release_77.exe\n"
+                                                   << "Failed HTTP download: %1zo/release_77.zip\n";
+}
+
+void TestCli::releaseFetchFailures()
+{
+    QFETCH(QString, manifest);
+    QFETCH(QString, problem);
+    // a manifest of its own for each row, in a folder named after it
+    const QString manifestPath = QStringLiteral("Software/") +
+                                 QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-') +
+                                 QStringLiteral("/setup3.ini");
+    const QString software = m_sim.httpUrl(QStringLiteral("Software/"));
+    manifest.replace(QStringLiteral("%1"), software);
+    problem.replace(QStringLiteral("%1"), software);
+    QVERIFY(m_sim.putWeb(manifestPath, manifest.toUtf8()));
+    const Run run = runCli({"release", "fetch"}, 0, m_sim.httpUrl(manifestPath));
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(problem), qPrintable(run.err));
+    QVERIFY2(!run.err.contains(QStringLiteral("Download Completed")), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(!QFileInfo::exists(zo::test::dataDir() + QStringLiteral("Software/release_77.zip")));
 }
 
 void TestCli::withoutDocumentsFolder_data()
