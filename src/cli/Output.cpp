@@ -2,8 +2,7 @@
 
 #include "cli/CliTexts.h"
 #include "cli/ExitStatus.h"
-
-#include <algorithm>
+#include "core/listing/NameOrder.h"
 
 namespace zo::cli {
 
@@ -32,9 +31,7 @@ void printLines(const QStringList& lines)
 
 void printSortedLines(QStringList lines)
 {
-    std::stable_sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) {
-        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
-    });
+    sortNames(lines);
     printLines(lines);
 }
 

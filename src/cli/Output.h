@@ -15,8 +15,7 @@ QTextStream& standardError();
 void say(const QString& line);
 
 void printLines(const QStringList& lines);
-// In the order the window's sorted lists show: alphabetical regardless of case, equal names in
-// the order they came.
+// In the order the window's sorted lists show.
 void printSortedLines(QStringList lines);
 
 // Reports a usage error on stderr and returns the usage exit status.
