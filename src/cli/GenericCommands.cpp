@@ -21,6 +21,7 @@ QString remotePrefixOf(QString prefix)
     return prefix;
 }
 
+// Names may carry folders below the prefix, typed the same way.
 QStringList remoteNamesOf(QStringList names)
 {
     for (QString& name : names)
@@ -33,39 +34,39 @@ QString localFolderOf(const QString& folder)
     return withTrailingSeparator(QDir::toNativeSeparators(folder));
 }
 
-int listCommand(const Invocation& run)
+int listCommand(const Invocation& call)
 {
-    TerminalSession session(run.host);
+    TerminalSession session(call.host);
     QStringList names;
     const BatchResult result =
-        session.batches().ListRemoteFiles(run.args[0], names, run.options.dirs);
+        session.batches().ListRemoteFiles(call.args[0], names, call.options.dirs);
     printLines(names);
     return statusOf(result);
 }
 
-int transferCommand(const Invocation& run, const QString& localFolder, bool upload)
+int transferCommand(const Invocation& call, const QString& localFolder, bool upload)
 {
-    TerminalSession session(run.host);
+    TerminalSession session(call.host);
     return statusOf(session.batches().TransferFiles(localFolderOf(localFolder),
-                                                    remotePrefixOf(run.args[0]),
-                                                    remoteNamesOf(run.args.mid(1)), upload));
+                                                    remotePrefixOf(call.args[0]),
+                                                    remoteNamesOf(call.args.mid(1)), upload));
 }
 
-int getCommand(const Invocation& run)
+int getCommand(const Invocation& call)
 {
-    return transferCommand(run, run.options.to, false);
+    return transferCommand(call, call.options.to, false);
 }
 
-int putCommand(const Invocation& run)
+int putCommand(const Invocation& call)
 {
-    return transferCommand(run, run.options.from, true);
+    return transferCommand(call, call.options.from, true);
 }
 
-int deleteCommand(const Invocation& run)
+int deleteCommand(const Invocation& call)
 {
-    TerminalSession session(run.host);
-    return statusOf(session.batches().DeleteRemoteFiles(remotePrefixOf(run.args[0]),
-                                                        remoteNamesOf(run.args.mid(1))));
+    TerminalSession session(call.host);
+    return statusOf(session.batches().DeleteRemoteFiles(remotePrefixOf(call.args[0]),
+                                                        remoteNamesOf(call.args.mid(1))));
 }
 
 } // namespace

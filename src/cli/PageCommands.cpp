@@ -21,82 +21,82 @@ QString standardFolderNames()
     return names.join(QStringLiteral(", "));
 }
 
-int screenDumpsGetCommand(const Invocation& run)
+int screenDumpsGetCommand(const Invocation& call)
 {
     QString dataFolder;
     QString deviceDir;
-    if (const int status = needDeviceFolders(run.host, dataFolder, deviceDir))
+    if (const int status = needDeviceFolders(call.host, dataFolder, deviceDir))
         return status;
-    TerminalSession session(run.host);
-    const QString target = screenDumpFolder(dataFolder, run.host);
+    TerminalSession session(call.host);
+    const QString target = screenDumpFolder(dataFolder, call.host);
     const BatchResult result = fetchAllScreenDumps(
         session.batches(), [&] { return target; }, [&session] { return !session.cancelled(); });
     printLines({target});
     return statusOf(result);
 }
 
-int screenDumpsDeleteCommand(const Invocation& run)
+int screenDumpsDeleteCommand(const Invocation& call)
 {
-    TerminalSession session(run.host);
-    return statusOf(deleteScreenDumps(session.batches(), run.args));
+    TerminalSession session(call.host);
+    return statusOf(deleteScreenDumps(session.batches(), call.args));
 }
 
-int screenDumpsDeleteAllCommand(const Invocation& run)
+int screenDumpsDeleteAllCommand(const Invocation& call)
 {
-    TerminalSession session(run.host);
+    TerminalSession session(call.host);
     return statusOf(deleteAllScreenDumps(session.batches()));
 }
 
-int reportsCommand(const Invocation& run)
+int reportsCommand(const Invocation& call)
 {
-    TerminalSession session(run.host);
+    TerminalSession session(call.host);
     BatchResult result;
     printSortedLines(listReports(session.batches(), &result));
     return statusOf(result);
 }
 
-int patternsCommand(const Invocation& run)
+int patternsCommand(const Invocation& call)
 {
-    const std::optional<PatternFolder> standard = patternFolderNamed(run.args[0]);
+    const std::optional<PatternFolder> standard = patternFolderNamed(call.args[0]);
     if (!standard)
-        return usageError(texts::kCliUnknownStandard.arg(run.args[0], standardFolderNames()));
-    TerminalSession session(run.host);
+        return usageError(texts::kCliUnknownStandard.arg(call.args[0], standardFolderNames()));
+    TerminalSession session(call.host);
     BatchResult result;
     printLines(listPatterns(session.batches(), standard->folder, &result));
     return statusOf(result);
 }
 
-int configGetCommand(const Invocation& run)
+int configGetCommand(const Invocation& call)
 {
     QString dataFolder;
     QString deviceDir;
-    if (const int status = needDeviceFolders(run.host, dataFolder, deviceDir))
+    if (const int status = needDeviceFolders(call.host, dataFolder, deviceDir))
         return status;
-    TerminalSession session(run.host);
+    TerminalSession session(call.host);
     const BatchResult result = getConfigFile(session.batches(), deviceDir);
     if (result.succeeded())
         printLines({localConfigFile(deviceDir)});
     return statusOf(result);
 }
 
-int configPutCommand(const Invocation& run)
+int configPutCommand(const Invocation& call)
 {
     QString dataFolder;
     QString deviceDir;
-    if (const int status = needDeviceFolders(run.host, dataFolder, deviceDir))
+    if (const int status = needDeviceFolders(call.host, dataFolder, deviceDir))
         return status;
     const QString missing = putConfigRefusal(deviceDir);
     if (!missing.isEmpty()) {
         say(missing);
         return kExitFailed;
     }
-    TerminalSession session(run.host);
+    TerminalSession session(call.host);
     return statusOf(putConfigFile(session.batches(), deviceDir));
 }
 
-int recoveryDeleteCommand(const Invocation& run)
+int recoveryDeleteCommand(const Invocation& call)
 {
-    TerminalSession session(run.host);
+    TerminalSession session(call.host);
     return statusOf(deleteRecoveryFiles(session.batches()));
 }
 

@@ -35,13 +35,13 @@ int releasesCommand(const Invocation&)
     return kExitOk;
 }
 
-int releaseFetchCommand(const Invocation& run)
+int releaseFetchCommand(const Invocation& call)
 {
     QString software;
     if (const int status = needSoftwareFolder(software))
         return status;
     createFolderPath(software);
-    TerminalSession session(run.host);
+    TerminalSession session(call.host);
     const LatestRelease latest = fetchLatestRelease(session.batches(), MakeTempDir(), software);
     if (latest.step != LatestRelease::Step::ArchiveDownloaded) {
         say(latest.problem);
@@ -54,15 +54,15 @@ int releaseFetchCommand(const Invocation& run)
     return kExitOk;
 }
 
-int releaseInstallCommand(const Invocation& run)
+int releaseInstallCommand(const Invocation& call)
 {
     QString software;
     if (const int status = needSoftwareFolder(software))
         return status;
-    const std::optional<QString> release = keptReleaseNamed(software, run.args[0]);
+    const std::optional<QString> release = keptReleaseNamed(software, call.args[0]);
     if (!release)
-        return usageError(texts::kCliUnknownRelease.arg(run.args[0], software));
-    TerminalSession session(run.host);
+        return usageError(texts::kCliUnknownRelease.arg(call.args[0], software));
+    TerminalSession session(call.host);
     InstallSteps steps;
     steps.stillBusy = [&session] {
         return !session.cancelled();
