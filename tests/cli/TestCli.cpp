@@ -7,6 +7,9 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QtTest>
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
 
 namespace {
 
@@ -66,6 +69,7 @@ private Q_SLOTS:
     void unreachableInstrument();
     void pageCommands();
     void releases();
+    void interruptCancels();
     void releaseFetchFailures_data();
     void releaseFetchFailures();
     void withoutDocumentsFolder_data();
@@ -269,6 +273,35 @@ void TestCli::releases()
                  QStringLiteral("Returned http error code 404\nFailed HTTP download: ")),
              qPrintable(noManifest.err));
     QVERIFY(noManifest.err.contains(QStringLiteral("Cannot open file \"")));
+}
+
+void TestCli::interruptCancels()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Ctrl+C reaches a console program as a signal only on POSIX systems");
+#else
+    zo::test::ZoSim stalling({QStringLiteral("--stall-after"), QStringLiteral("50000")});
+    QVERIFY(stalling.put(QStringLiteral("screendumps/big.bmp"), QByteArray(200000, 'x')));
+    QVERIFY2(stalling.start(), qPrintable(stalling.error()));
+    const QString local = zo::test::testHome() + QStringLiteral("/cli-interrupted");
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZOFTP_PORT"), QString::number(stalling.ftpPort()));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ZOFTP_CLI_PATH),
+                  {"--host", "127.0.0.1", "get", "screendumps/", "big.bmp", "--to", local});
+    // Ctrl+C once the download has begun and stalled
+    QVERIFY(zo::test::waitFor([&] { return stalling.countCommands(QStringLiteral("RETR")) > 0; }));
+    QCOMPARE(::kill(static_cast<pid_t>(process.processId()), SIGINT), 0);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("ABORTED!\n")), qPrintable(err));
+    // neither the file nor a part of it is left behind
+    QCOMPARE(zo::test::entriesOf(local), QStringList());
+#endif
 }
 
 void TestCli::releaseFetchFailures_data()
