@@ -1,8 +1,11 @@
-#include "cli/CliCommands.h"
+#include "cli/Arguments.h"
+#include "cli/CommandTable.h"
+#include "cli/ExitStatus.h"
+#include "cli/Output.h"
+#include "cli/Usage.h"
 #include "core/window/ProductNames.h"
 
 #include <QCoreApplication>
-#include <QTextStream>
 
 int main(int argc, char* argv[])
 {
@@ -10,24 +13,17 @@ int main(int argc, char* argv[])
     QCoreApplication::setOrganizationName(zo::kOrganisationName);
     QCoreApplication::setApplicationName(zo::kApplicationName);
 
-    zo::cli::Options options;
-    QString problem;
-    bool helpWanted = false;
-    bool versionWanted = false;
-    const bool parsed = zo::cli::parseArguments(QCoreApplication::arguments().mid(1), options,
-                                                problem, helpWanted, versionWanted);
-    QTextStream out(stdout);
-    if (helpWanted) {
-        out << zo::cli::usageText();
-        return zo::cli::kExitOk;
+    using namespace zo::cli;
+    const ParsedArguments parsed = parseArguments(QCoreApplication::arguments().mid(1));
+    if (parsed.helpWanted) {
+        standardOutput() << usageText() << Qt::flush;
+        return kExitOk;
     }
-    if (versionWanted) {
-        out << "zoftp-cli " << ZOFTP_FILE_VERSION << Qt::endl;
-        return zo::cli::kExitOk;
+    if (parsed.versionWanted) {
+        printLines({versionText()});
+        return kExitOk;
     }
-    if (!parsed) {
-        QTextStream(stderr) << "zoftp-cli: " << problem << "\nTry 'zoftp-cli --help'.\n";
-        return zo::cli::kExitUsage;
-    }
-    return zo::cli::runCommand(options);
+    if (!parsed.problem.isEmpty())
+        return usageError(parsed.problem);
+    return runCommand(parsed.options);
 }

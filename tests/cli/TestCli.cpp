@@ -8,6 +8,9 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QtTest>
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
 
 namespace {
 
@@ -18,7 +21,9 @@ struct Run
     QString err;
 };
 
-Run runCli(const QStringList& arguments, int port = 0, const QString& manifestUrl = {})
+// home, when given, replaces the test home and is the folder the program starts in.
+Run runCli(const QStringList& arguments, int port = 0, const QString& manifestUrl = {},
+           const QString& home = {})
 {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -26,6 +31,10 @@ Run runCli(const QStringList& arguments, int port = 0, const QString& manifestUr
         environment.insert(QStringLiteral("ZOFTP_PORT"), QString::number(port));
     if (!manifestUrl.isEmpty())
         environment.insert(QStringLiteral("ZOFTP_MANIFEST_URL"), manifestUrl);
+    if (!home.isEmpty()) {
+        environment.insert(QStringLiteral("HOME"), home);
+        process.setWorkingDirectory(home);
+    }
     process.setProcessEnvironment(environment);
     process.start(QStringLiteral(ZOFTP_CLI_PATH), arguments);
     Run run;
@@ -63,6 +72,11 @@ private Q_SLOTS:
     void pageCommands();
     void namesNoWindowsFileMayHaveAreSkipped();
     void releases();
+    void interruptCancels();
+    void releaseFetchFailures_data();
+    void releaseFetchFailures();
+    void withoutDocumentsFolder_data();
+    void withoutDocumentsFolder();
 
 private:
     zo::test::ZoSim m_sim{
@@ -112,6 +126,20 @@ void TestCli::helpAndVersion()
     QCOMPARE(help.status, 0);
     QVERIFY(help.out.startsWith(QStringLiteral("Usage: zoftp-cli")));
     QVERIFY(help.out.contains(QStringLiteral("ZOFTP_PORT")));
+    // summaries line up in a column, a long synopsis pushing its own a stop further
+    for (const char* line :
+         {"\n  list PATTERN [--dirs]        list the entries PATTERN matches (e.g. "
+          "\"reports/*\"):\n"
+          "                               files, or folders only with --dirs; one name a line\n",
+          "\n  get PREFIX NAME... [--to DIR]     download files into DIR (default: here)\n",
+          "\n  release install NAME         install a kept release on the instrument\n",
+          "\n                               (PALyuv, NTSCyuv, 720yuv, 720rgb, 1035yuv, 1080yuv, "
+          "1080rgb)\n",
+          "\n  config put                   send ADDRESS/system.cfg back to the instrument\n",
+          "\nOptions:\n  --host ADDRESS               the instrument's IP address or host name\n"
+          "  --help                       show this text\n"
+          "  --version                    show the program's version\n\n"})
+        QVERIFY2(help.out.contains(QLatin1String(line)), line);
     const Run version = runCli({QStringLiteral("--version")});
     QCOMPARE(version.status, 0);
     QCOMPARE(version.out, QStringLiteral("zoftp-cli 1.5.0.0\n"));
@@ -296,6 +324,100 @@ void TestCli::releases()
                  QStringLiteral("Returned http error code 404\nFailed HTTP download: ")),
              qPrintable(noManifest.err));
     QVERIFY(noManifest.err.contains(QStringLiteral("Cannot open file \"")));
+}
+
+void TestCli::interruptCancels()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("Ctrl+C reaches a console program as a signal only on POSIX systems");
+#else
+    zo::test::ZoSim stalling({QStringLiteral("--stall-after"), QStringLiteral("50000")});
+    QVERIFY(stalling.put(QStringLiteral("screendumps/big.bmp"), QByteArray(200000, 'x')));
+    QVERIFY2(stalling.start(), qPrintable(stalling.error()));
+    const QString local = zo::test::testHome() + QStringLiteral("/cli-interrupted");
+
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZOFTP_PORT"), QString::number(stalling.ftpPort()));
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ZOFTP_CLI_PATH),
+                  {"--host", "127.0.0.1", "get", "screendumps/", "big.bmp", "--to", local});
+    // Ctrl+C once the download has begun and stalled
+    QVERIFY(zo::test::waitFor([&] { return stalling.countCommands(QStringLiteral("RETR")) > 0; }));
+    QCOMPARE(::kill(static_cast<pid_t>(process.processId()), SIGINT), 0);
+    QVERIFY(process.waitForFinished(30000));
+    QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(process.exitCode(), 1);
+    const QString err = QString::fromUtf8(process.readAllStandardError());
+    QVERIFY2(err.contains(QStringLiteral("ABORTED!\n")), qPrintable(err));
+    // neither the file nor a part of it is left behind
+    QCOMPARE(zo::test::entriesOf(local), QStringList());
+#endif
+}
+
+void TestCli::releaseFetchFailures_data()
+{
+    // %1 is the web server's "Software/" address
+    QTest::addColumn<QString>("manifest");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("no archive named") << "[Setup]\nVersion=1.7\n"
+                                      << "New software version not found\n";
+    QTest::newRow("archive missing on the server") << "DownloadFile=%1zo/release_77.exe\n"
+                                                   << "Failed HTTP download: %1zo/release_77.zip\n";
+}
+
+void TestCli::releaseFetchFailures()
+{
+    QFETCH(QString, manifest);
+    QFETCH(QString, problem);
+    // a manifest of its own for each row, in a folder named after it
+    const QString manifestPath = QStringLiteral("Software/") +
+                                 QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-') +
+                                 QStringLiteral("/setup3.ini");
+    const QString software = m_sim.httpUrl(QStringLiteral("Software/"));
+    manifest.replace(QStringLiteral("%1"), software);
+    problem.replace(QStringLiteral("%1"), software);
+    QVERIFY(m_sim.putWeb(manifestPath, manifest.toUtf8()));
+    const Run run = runCli({"release", "fetch"}, 0, m_sim.httpUrl(manifestPath));
+    QCOMPARE(run.status, 1);
+    QVERIFY2(run.err.contains(problem), qPrintable(run.err));
+    QVERIFY2(!run.err.contains(QStringLiteral("Download Completed")), qPrintable(run.err));
+    QVERIFY(run.out.isEmpty());
+    QVERIFY(!QFileInfo::exists(zo::test::dataDir() + QStringLiteral("Software/release_77.zip")));
+}
+
+void TestCli::withoutDocumentsFolder_data()
+{
+    const QString forReleases =
+        QStringLiteral("No Documents folder was found to keep the software releases in.\n");
+    const QString forDevice =
+        QStringLiteral("No Documents folder was found to keep the instrument's files in.\n");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("releases") << QStringList{"releases"} << forReleases;
+    QTest::newRow("release fetch") << QStringList{"release", "fetch"} << forReleases;
+    QTest::newRow("release install")
+        << QStringList{"--host", "127.0.0.1", "release", "install", "release_1.6.zip"}
+        << forReleases;
+    QTest::newRow("screendumps get")
+        << QStringList{"--host", "127.0.0.1", "screendumps", "get"} << forDevice;
+    QTest::newRow("config get") << QStringList{"--host", "127.0.0.1", "config", "get"} << forDevice;
+    QTest::newRow("config put") << QStringList{"--host", "127.0.0.1", "config", "put"} << forDevice;
+}
+
+void TestCli::withoutDocumentsFolder()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    // a home without Documents: nothing may land in it, the folder the program started in
+    const QString home = zo::test::testHome() + QStringLiteral("/bare-home");
+    QDir(home).removeRecursively();
+    QVERIFY(QDir().mkpath(home));
+    const Run run = runCli(arguments, m_sim.ftpPort(), m_sim.manifestUrl(), home);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, message);
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(zo::test::entriesOf(home), QStringList());
 }
 
 ZO_TEST_MAIN(TestCli, QCoreApplication, false)

@@ -7,6 +7,7 @@
 #include "core/engine/TWebCopy.h"
 #include "core/files/LocalFiles.h"
 #include "core/files/LocalPaths.h"
+#include "core/listing/NameOrder.h"
 #include "core/pages/PageOperations.h"
 #include "core/releases/Manifest.h"
 #include "core/window/DropRouting.h"
@@ -36,6 +37,8 @@ private Q_SLOTS:
     void localListing();
     void fileStartTexts_data();
     void fileStartTexts();
+    void nameOrder_data();
+    void nameOrder();
 };
 
 void TestRules::remotePathSplit_data()
@@ -277,6 +280,28 @@ void TestRules::fileStartTexts()
     QTEST(texts.operation, "operation");
     QTEST(texts.file, "file");
     QTEST(texts.showsProgress, "progress");
+}
+
+void TestRules::nameOrder_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("sorted");
+    QTest::newRow("case ignored") << QStringList{"b", "C", "a"} << QStringList{"a", "b", "C"};
+    QTest::newRow("equal but for case keep their order")
+        << QStringList{"DUMP_0004.BMP", "dump_0001.bmp", "Dump_0004.bmp", "dump_0004.bmp"}
+        << QStringList{"dump_0001.bmp", "DUMP_0004.BMP", "Dump_0004.bmp", "dump_0004.bmp"};
+    QTest::newRow("by character, case folded")
+        << QStringList{"release_b.zip", "release1.zip", "Release_A.zip"}
+        << QStringList{"release1.zip", "Release_A.zip", "release_b.zip"};
+    QTest::newRow("none") << QStringList{} << QStringList{};
+}
+
+void TestRules::nameOrder()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, sorted);
+    sortNames(names);
+    QCOMPARE(names, sorted);
 }
 
 ZO_TEST_MAIN(TestRules, QCoreApplication, false)

@@ -34,6 +34,13 @@ bool DeviceBatches::cancelsBatch(int errorCode)
     return errorCode == kErrorConnect;
 }
 
+void DeviceBatches::handleErrorInfo(int errorCode, const QString& errorInfo)
+{
+    m_host.appendErrorLog(errorInfo);
+    if (cancelsBatch(errorCode))
+        m_webCopy.CancelCopy();
+}
+
 bool DeviceBatches::refuseWhileRunning(BatchResult& result)
 {
     // the transfer component runs one batch at a time; a second one would wreck the first

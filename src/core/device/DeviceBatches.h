@@ -68,6 +68,10 @@ public:
     // was noted.
     void ReportFailedTransfers();
 
+    // The transfer component's error event: the line goes to the error log, and an error that
+    // ends the batch cancels it.
+    void handleErrorInfo(int errorCode, const QString& errorInfo);
+
     // Whether an error code of the transfer component ends the batch.
     static bool cancelsBatch(int errorCode);
 

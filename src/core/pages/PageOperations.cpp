@@ -68,11 +68,16 @@ BatchResult fetchAllScreenDumps(DeviceBatches& batches, const std::function<QStr
     return result;
 }
 
+BatchResult deleteScreenDumps(DeviceBatches& batches, const QStringList& names)
+{
+    return batches.DeleteRemoteFiles(kScreenDumpPrefix, names);
+}
+
 BatchResult deleteAllScreenDumps(DeviceBatches& batches)
 {
     QStringList names;
     BatchResult result = batches.ListRemoteFiles(kScreenDumpPattern, names, false);
-    result += batches.DeleteRemoteFiles(kScreenDumpPrefix, names);
+    result += deleteScreenDumps(batches, names);
     return result;
 }
 
@@ -172,9 +177,19 @@ BatchResult deleteRecoveryFiles(DeviceBatches& batches)
     return batches.DeleteRemoteFiles(kRecoveryPrefix, recoveryFiles());
 }
 
+QString localConfigFile(const QString& deviceDir)
+{
+    return deviceDir + kConfigFileName;
+}
+
 BatchResult getConfigFile(DeviceBatches& batches, const QString& deviceDir)
 {
     return batches.TransferFiles(deviceDir, kConfigPrefix, {kConfigFileName}, false);
+}
+
+QString putConfigRefusal(const QString& deviceDir)
+{
+    return QFileInfo(localConfigFile(deviceDir)).isFile() ? QString() : texts::kNoConfigFile;
 }
 
 BatchResult putConfigFile(DeviceBatches& batches, const QString& deviceDir)

@@ -30,6 +30,8 @@ inline const QString kScreenDumpMask = QStringLiteral("*.bmp");
 // that folderNow() names once the listing is done; an empty folder fetches nothing.
 BatchResult fetchAllScreenDumps(DeviceBatches& batches, const std::function<QString()>& folderNow,
                                 const std::function<bool()>& stillBusy);
+// Deletes the named screen dumps on the instrument.
+BatchResult deleteScreenDumps(DeviceBatches& batches, const QStringList& names);
 // Deletes every screen dump the instrument lists.
 BatchResult deleteAllScreenDumps(DeviceBatches& batches);
 
@@ -61,7 +63,11 @@ const QStringList& recoveryFiles();
 inline const QString kConfigFileName = QStringLiteral("system.cfg");
 inline const QString kConfigPrefix = QStringLiteral("\\");
 BatchResult deleteRecoveryFiles(DeviceBatches& batches);
+// The local copy of the configuration file, in the instrument's device folder.
+QString localConfigFile(const QString& deviceDir);
 BatchResult getConfigFile(DeviceBatches& batches, const QString& deviceDir);
+// Why the local copy cannot be sent (there is none); empty when it can.
+QString putConfigRefusal(const QString& deviceDir);
 // Sends the local copy; the instrument keeps its old file until the new one has arrived.
 BatchResult putConfigFile(DeviceBatches& batches, const QString& deviceDir);
 

@@ -20,20 +20,24 @@ void ClearLocalDir(const QString& dir);
 // The release archives of the software folder, by name.
 QStringList releaseNames(const QString& softwareFolder);
 
-// Fetching the latest release: the manifest, then the archive it names.
-struct ManifestRead
+// "Get Latest": the manifest into tempDir (an earlier one removed first, a failure always
+// reported), then the archive it names into the software folder (a failure reported only while
+// the host is busy).
+struct LatestRelease
 {
-    bool opened = false;
-    QString path;
-    QString openError; // why the manifest could not be opened
-    QString value;     // the value of "DownloadFile", empty when missing
+    enum class Step
+    {
+        ManifestUnreadable, // problem says which file could not be opened and why
+        NoNewVersion,       // the manifest names no archive; problem says so
+        ArchiveDownloaded,  // download says how the archive's download went
+    };
+    Step step = Step::ManifestUnreadable;
+    QString problem;
+    QString archiveName;
+    BatchResult download;
 };
-// Removes an earlier manifest, downloads the manifest into tempDir (always reported) and reads it.
-ManifestRead fetchManifest(DeviceBatches& batches, const QString& tempDir);
-// Downloads the archive the value names into the software folder; failures are reported only
-// while the host is busy. Returns the archive's name.
-QString fetchReleaseArchive(DeviceBatches& batches, const QString& value,
-                            const QString& softwareFolder, BatchResult* result = nullptr);
+LatestRelease fetchLatestRelease(DeviceBatches& batches, const QString& tempDir,
+                                 const QString& softwareFolder);
 
 // Installing a release on the instrument: extract into the temporary folder, delete the
 // instrument's copies in "setup", upload the extracted files there. The result is the upload's

@@ -109,9 +109,7 @@ void TZoFtpForm::WebCopyCopyProgress(int /*fileidx*/, quint64 size, quint64 tots
 
 void TZoFtpForm::WebCopyErrorInfo(int ErrorCode, const QString& ErrorInfo)
 {
-    ErrorLog->addLine(ErrorInfo);
-    if (DeviceBatches::cancelsBatch(ErrorCode))
-        WebCopy->CancelCopy();
+    m_batches->handleErrorInfo(ErrorCode, ErrorInfo);
 }
 
 void TZoFtpForm::WebCopyRemovedFileFailed(int /*idx*/)

@@ -1,11 +1,8 @@
 // The Manufacturing page: recovery files and the instrument's configuration file.
 
 #include "core/pages/PageOperations.h"
-#include "core/pages/PageTexts.h"
 #include "gui/widgets/Dialogs.h"
 #include "gui/window/ZoFtpForm.h"
-
-#include <QFileInfo>
 
 namespace zo {
 
@@ -32,8 +29,9 @@ void TZoFtpForm::PutConfigFileClick()
         return;
     }
     const QString deviceDir = deviceFolder(DataDir, addressText());
-    if (!QFileInfo(deviceDir + kConfigFileName).isFile()) {
-        showErrorCancel(this, texts::kNoConfigFile);
+    const QString missing = putConfigRefusal(deviceDir);
+    if (!missing.isEmpty()) {
+        showErrorCancel(this, missing);
         return;
     }
     putConfigFile(*m_batches, deviceDir);

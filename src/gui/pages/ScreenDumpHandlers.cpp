@@ -79,7 +79,7 @@ void TZoFtpForm::DeleteScreenDumpClick()
         return;
     if (!askYesNo(this, texts::kConfirmDeleteScreenDump))
         return;
-    DeleteRemoteFiles(kScreenDumpPrefix, {ScreenDumpList->selectedLine()});
+    deleteScreenDumps(*m_batches, {ScreenDumpList->selectedLine()});
 }
 
 void TZoFtpForm::DeleteAllScreenDumpsClick()

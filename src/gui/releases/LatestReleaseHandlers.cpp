@@ -23,21 +23,22 @@ void TZoFtpForm::RefreshListClick()
     }
     const QString tempDir = MakeTempDir();
     Busy = true;
-    const ManifestRead manifest = fetchManifest(*m_batches, tempDir);
-    if (!manifest.opened) {
-        showErrorOk(this, texts::kCannotOpenFile.arg(manifest.path, manifest.openError));
-    } else if (manifest.value.isEmpty()) {
-        showErrorCancel(this, texts::kNoNewVersion);
-    } else {
-        BatchResult fetched;
-        const QString name =
-            fetchReleaseArchive(*m_batches, manifest.value, softwareFolder(), &fetched);
+    const LatestRelease latest = fetchLatestRelease(*m_batches, tempDir, softwareFolder());
+    switch (latest.step) {
+    case LatestRelease::Step::ManifestUnreadable:
+        showErrorOk(this, latest.problem);
+        break;
+    case LatestRelease::Step::NoNewVersion:
+        showErrorCancel(this, latest.problem);
+        break;
+    case LatestRelease::Step::ArchiveDownloaded:
         RefreshReleaseList();
-        SoftwareReleases->setItemIndex(SoftwareReleases->indexOfLine(name));
+        SoftwareReleases->setItemIndex(SoftwareReleases->indexOfLine(latest.archiveName));
         SoftwareReleasesClick();
         // a failed download has its line in the error log; it is not also called completed
-        if (Busy && fetched.succeeded())
+        if (Busy && latest.download.succeeded())
             StatusBar->setPanelText(0, texts::kDownloadCompleted);
+        break;
     }
     Busy = false;
 }

@@ -1,5 +1,7 @@
 #include "gui/widgets/ListBox.h"
 
+#include "core/listing/NameOrder.h"
+
 #include <QSignalBlocker>
 
 namespace zo {
@@ -21,7 +23,7 @@ int ListBox::sortedRowFor(const QString& text) const
     int high = count();
     while (low < high) {
         const int middle = (low + high) / 2;
-        if (QString::compare(item(middle)->text(), text, Qt::CaseInsensitive) <= 0)
+        if (!sortsBefore(text, item(middle)->text()))
             low = middle + 1;
         else
             high = middle;

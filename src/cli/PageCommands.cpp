@@ -1,0 +1,169 @@
+#include "cli/PageCommands.h"
+
+#include "cli/CliTexts.h"
+#include "cli/DataFolders.h"
+#include "cli/ExitStatus.h"
+#include "cli/Output.h"
+#include "cli/TerminalSession.h"
+#include "core/pages/PageOperations.h"
+#include "core/window/ProductNames.h"
+
+#include <optional>
+
+namespace zo::cli {
+namespace {
+
+QString standardFolderNames()
+{
+    QStringList names;
+    for (const PatternFolder& folder : patternFolders())
+        names << folder.folder;
+    return names.join(QStringLiteral(", "));
+}
+
+int screenDumpsGetCommand(const Invocation& call)
+{
+    QString dataFolder;
+    QString deviceDir;
+    if (const int status = needDeviceFolders(call.host, dataFolder, deviceDir))
+        return status;
+    TerminalSession session(call.host);
+    const QString target = screenDumpFolder(dataFolder, call.host);
+    const BatchResult result = fetchAllScreenDumps(
+        session.batches(), [&] { return target; }, [&session] { return !session.cancelled(); });
+    printLines({target});
+    return statusOf(result);
+}
+
+int screenDumpsDeleteCommand(const Invocation& call)
+{
+    TerminalSession session(call.host);
+    return statusOf(deleteScreenDumps(session.batches(), call.args));
+}
+
+int screenDumpsDeleteAllCommand(const Invocation& call)
+{
+    TerminalSession session(call.host);
+    return statusOf(deleteAllScreenDumps(session.batches()));
+}
+
+int reportsCommand(const Invocation& call)
+{
+    TerminalSession session(call.host);
+    BatchResult result;
+    printSortedLines(listReports(session.batches(), &result));
+    return statusOf(result);
+}
+
+int patternsCommand(const Invocation& call)
+{
+    const std::optional<PatternFolder> standard = patternFolderNamed(call.args[0]);
+    if (!standard)
+        return usageError(texts::kCliUnknownStandard.arg(call.args[0], standardFolderNames()));
+    TerminalSession session(call.host);
+    BatchResult result;
+    printLines(listPatterns(session.batches(), standard->folder, &result));
+    return statusOf(result);
+}
+
+int configGetCommand(const Invocation& call)
+{
+    QString dataFolder;
+    QString deviceDir;
+    if (const int status = needDeviceFolders(call.host, dataFolder, deviceDir))
+        return status;
+    TerminalSession session(call.host);
+    const BatchResult result = getConfigFile(session.batches(), deviceDir);
+    if (result.succeeded())
+        printLines({localConfigFile(deviceDir)});
+    return statusOf(result);
+}
+
+int configPutCommand(const Invocation& call)
+{
+    QString dataFolder;
+    QString deviceDir;
+    if (const int status = needDeviceFolders(call.host, dataFolder, deviceDir))
+        return status;
+    const QString missing = putConfigRefusal(deviceDir);
+    if (!missing.isEmpty()) {
+        say(missing);
+        return kExitFailed;
+    }
+    TerminalSession session(call.host);
+    return statusOf(putConfigFile(session.batches(), deviceDir));
+}
+
+int recoveryDeleteCommand(const Invocation& call)
+{
+    TerminalSession session(call.host);
+    return statusOf(deleteRecoveryFiles(session.batches()));
+}
+
+} // namespace
+
+CommandGroup pageCommands()
+{
+    return {
+        texts::kCliPagesHeading.arg(kDataFolderName),
+        {
+            {
+                .name = QStringLiteral("screendumps get"),
+                .summary = QStringLiteral("fetch every screen dump into ADDRESS/ScreenDumps"),
+                .needsHost = true,
+                .run = screenDumpsGetCommand,
+            },
+            {
+                .name = QStringLiteral("screendumps delete"),
+                .synopsis = QStringLiteral("NAME..."),
+                .summary = QStringLiteral("delete screen dumps on the instrument"),
+                .minimumArguments = 1,
+                .maximumArguments = kAnyNumberOfArguments,
+                .needsHost = true,
+                .run = screenDumpsDeleteCommand,
+            },
+            {
+                .name = QStringLiteral("screendumps delete-all"),
+                .summary = QStringLiteral("delete every screen dump on the instrument"),
+                .needsHost = true,
+                .run = screenDumpsDeleteAllCommand,
+            },
+            {
+                .name = QStringLiteral("reports"),
+                .summary = QStringLiteral("list the instrument's report folders"),
+                .needsHost = true,
+                .run = reportsCommand,
+            },
+            {
+                .name = QStringLiteral("patterns"),
+                .synopsis = QStringLiteral("FOLDER"),
+                .summary = QStringLiteral("list the user test patterns of a video standard folder"),
+                .moreLines = {QStringLiteral("(%1)").arg(standardFolderNames())},
+                .minimumArguments = 1,
+                .maximumArguments = 1,
+                .needsHost = true,
+                .run = patternsCommand,
+            },
+            {
+                .name = QStringLiteral("config get"),
+                .summary = QStringLiteral("fetch %1 into ADDRESS/").arg(kConfigFileName),
+                .needsHost = true,
+                .run = configGetCommand,
+            },
+            {
+                .name = QStringLiteral("config put"),
+                .summary =
+                    QStringLiteral("send ADDRESS/%1 back to the instrument").arg(kConfigFileName),
+                .needsHost = true,
+                .run = configPutCommand,
+            },
+            {
+                .name = QStringLiteral("recovery delete"),
+                .summary = QStringLiteral("delete the factory application's recovery files"),
+                .needsHost = true,
+                .run = recoveryDeleteCommand,
+            },
+        }};
+}
+
+} // namespace zo::cli
