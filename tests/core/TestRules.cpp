@@ -239,7 +239,7 @@ void TestRules::addressFolders_data()
     QTest::addColumn<bool>("usable");
     QTest::newRow("ip") << "192.168.0.5" << true;
     QTest::newRow("host") << "lab-unit" << true;
-    QTest::newRow("designed text") << "192.168.0." << true;
+    QTest::newRow("initial text") << "192.168.0." << true;
     QTest::newRow("empty") << "" << true;
     QTest::newRow("parent") << ".." << false;
     QTest::newRow("self") << "." << false;

@@ -27,8 +27,8 @@ using namespace zo;
 
 namespace {
 
-const QString kDesignedText = QStringLiteral("192.168.0.");
-const QSize kDesignedSize(776, 444);
+const QString kFirstRunAddress = QStringLiteral("192.168.0.");
+const QSize kFirstRunSize(776, 444);
 
 QString settingsFile()
 {
@@ -78,16 +78,16 @@ QString keptState(const TZoFtpForm& form)
         .arg(form.VideoStandard->topPanel());
 }
 
-QString designedState()
+QString firstRunState()
 {
     return QStringLiteral("history= index=-1 text=192.168.0. panel=0");
 }
 
 // Where the window's client area stands when the window itself stands at the top-left corner.
-QRect designedGeometry(const TZoFtpForm& form)
+QRect firstRunGeometry(const TZoFtpForm& form)
 {
     const QPoint frame = form.geometry().topLeft() - form.frameGeometry().topLeft();
-    return QRect(frame, kDesignedSize);
+    return QRect(frame, kFirstRunSize);
 }
 
 } // namespace
@@ -427,7 +427,7 @@ void TestSettings::otherPixelsPerInch()
     form.show();
     QCOMPARE(keptState(form), kept);
     QVERIFY(form.isMaximized());
-    QCOMPARE(form.normalGeometry(), designedGeometry(form));
+    QCOMPARE(form.normalGeometry(), firstRunGeometry(form));
 }
 
 void TestSettings::firstRun()
@@ -435,13 +435,13 @@ void TestSettings::firstRun()
     TZoFtpForm form({});
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(keptState(form), designedState());
+    QCOMPARE(keptState(form), firstRunState());
     QCOMPARE(form.frameGeometry().topLeft(), QPoint(0, 0));
-    QCOMPARE(form.geometry(), designedGeometry(form));
+    QCOMPARE(form.geometry(), firstRunGeometry(form));
     QVERIFY(!form.isMaximized() && !form.isMinimized());
     QCOMPARE(form.VideoStandard->panelCaption(form.VideoStandard->topPanel()),
              QStringLiteral("SD"));
-    QCOMPARE(form.ScreenDumpDir->text(), test::dumpsOf(kDesignedText));
+    QCOMPARE(form.ScreenDumpDir->text(), test::dumpsOf(kFirstRunAddress));
 }
 
 void TestSettings::storedIndexWithoutEntry_data()
@@ -532,8 +532,8 @@ void TestSettings::damagedStore()
         TZoFtpForm form({});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(keptState(form), designedState());
-        QCOMPARE(form.geometry(), designedGeometry(form));
+        QCOMPARE(keptState(form), firstRunState());
+        QCOMPARE(form.geometry(), firstRunGeometry(form));
         QVERIFY(!form.isMaximized() && !form.isMinimized());
         form.RememberDeviceAddress(QStringLiteral("127.0.0.2"));
         kept = keptState(form);
@@ -552,7 +552,7 @@ void TestSettings::damagedStore()
     test::DialogRecorder dialogs;
     TZoFtpForm form({});
     form.show();
-    QCOMPARE(keptState(form), saved ? kept : designedState());
+    QCOMPARE(keptState(form), saved ? kept : firstRunState());
 }
 
 ZO_GUI_TEST_MAIN(TestSettings)
