@@ -102,6 +102,10 @@ class TestWebCopy : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
     void listingStyles_data();
     void listingStyles();
     void plainNameListsItsFolder();
@@ -121,7 +125,26 @@ private Q_SLOTS:
     void truncatedUploadFails();
     void safeReplaceKeepsTheOldFile();
     void httpDownloads();
+
+private:
+    // the instrument of every test that needs no fault of its own
+    test::ZoSim m_sim;
 };
+
+void TestWebCopy::initTestCase()
+{
+    QVERIFY2(m_sim.start(), qPrintable(m_sim.error()));
+}
+
+void TestWebCopy::init()
+{
+    QVERIFY2(m_sim.reset(), qPrintable(m_sim.error()));
+}
+
+void TestWebCopy::cleanupTestCase()
+{
+    m_sim.stop();
+}
 
 void TestWebCopy::listingStyles_data()
 {
@@ -172,13 +195,11 @@ void TestWebCopy::listingStyles()
 
 void TestWebCopy::plainNameListsItsFolder()
 {
-    test::ZoSim sim;
-    QVERIFY(sim.put("patterns/720rgb/ramp.pat", "r"));
-    QVERIFY(sim.put("patterns/720rgb/bars.pat", "b"));
-    QVERIFY(sim.put("patterns/720rgb/old/x.pat", "x"));
-    QVERIFY(QDir().mkpath(sim.pathOf("patterns/720yuv")));
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
-    Rig rig(sim.ftpPort());
+    QVERIFY(m_sim.put("patterns/720rgb/ramp.pat", "r"));
+    QVERIFY(m_sim.put("patterns/720rgb/bars.pat", "b"));
+    QVERIFY(m_sim.put("patterns/720rgb/old/x.pat", "x"));
+    QVERIFY(QDir().mkpath(m_sim.pathOf("patterns/720yuv")));
+    Rig rig(m_sim.ftpPort());
 
     QStringList names;
     QVERIFY(
@@ -198,21 +219,19 @@ void TestWebCopy::plainNameListsItsFolder()
 
 void TestWebCopy::batchUsesOneConnection()
 {
-    test::ZoSim sim;
     QStringList names;
     for (int index = 1; index <= 5; ++index) {
         names << QStringLiteral("dump_%1.bmp").arg(index);
-        QVERIFY(sim.put(QStringLiteral("screendumps/") + names.last(), pattern(10000 * index)));
+        QVERIFY(m_sim.put(QStringLiteral("screendumps/") + names.last(), pattern(10000 * index)));
     }
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
-    Rig rig(sim.ftpPort());
+    Rig rig(m_sim.ftpPort());
     const QString local = freshFolder(QStringLiteral("one-connection"));
 
     const BatchResult result =
         rig.batches.TransferFiles(local, QStringLiteral("screendumps\\"), names, false);
     QVERIFY(result.succeeded());
     QCOMPARE(result.items, 5);
-    QCOMPARE(sim.countCommands(QStringLiteral("USER")), 1);
+    QCOMPARE(m_sim.countCommands(QStringLiteral("USER")), 1);
     for (int index = 1; index <= 5; ++index)
         QCOMPARE(test::readFile(local + names[index - 1]), pattern(10000 * index));
     QCOMPARE(rig.started, (QList<int>{0, 1, 2, 3, 4}));
@@ -291,9 +310,7 @@ void TestWebCopy::pathsRelativeAndRooted()
 
 void TestWebCopy::uploadCreatesMissingFolders()
 {
-    test::ZoSim sim;
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
-    Rig rig(sim.ftpPort());
+    Rig rig(m_sim.ftpPort());
     const QString local = freshFolder(QStringLiteral("upload"));
     QVERIFY(test::writeFile(local + QStringLiteral("zoapp"), pattern(300000)));
     QVERIFY(test::writeFile(local + QStringLiteral("empty.txt"), QByteArray()));
@@ -301,8 +318,8 @@ void TestWebCopy::uploadCreatesMissingFolders()
     const BatchResult result = rig.batches.TransferFiles(
         local, QStringLiteral("\\setup\\new\\deep\\"), {"zoapp", "empty.txt"}, true);
     QVERIFY(result.succeeded());
-    QCOMPARE(sim.get("setup/new/deep/zoapp"), pattern(300000));
-    QVERIFY(sim.has("setup/new/deep/empty.txt"));
+    QCOMPARE(m_sim.get("setup/new/deep/zoapp"), pattern(300000));
+    QVERIFY(m_sim.has("setup/new/deep/empty.txt"));
     QCOMPARE(rig.lastProgress.second, quint64(0));
 
     // a missing source is reported with its path and fails only its own item
@@ -312,14 +329,12 @@ void TestWebCopy::uploadCreatesMissingFolders()
     QVERIFY(rig.host.errorLog.contains(QStringLiteral("Cannot open source file ") + local +
                                        "gone.bin"));
     QVERIFY(rig.host.errorLog.contains(QStringLiteral("Failed FTP upload: ") + local + "gone.bin"));
-    QVERIFY(sim.has("setup/zoapp"));
+    QVERIFY(m_sim.has("setup/zoapp"));
 }
 
 void TestWebCopy::emptyBatchContactsNothing()
 {
-    test::ZoSim sim;
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
-    Rig rig(sim.ftpPort());
+    Rig rig(m_sim.ftpPort());
     const QString local = test::testHome() + QStringLiteral("/never/made/yet/");
     QDir(local).removeRecursively();
 
@@ -329,7 +344,7 @@ void TestWebCopy::emptyBatchContactsNothing()
     QVERIFY(QFileInfo(local).isDir());
     QVERIFY(rig.started.isEmpty());
     QCOMPARE(rig.progressEvents, 0);
-    QCOMPARE(sim.countCommands(QStringLiteral("USER")), 0);
+    QCOMPARE(m_sim.countCommands(QStringLiteral("USER")), 0);
     QCOMPARE(rig.host.errorPageShown, 0);
 }
 
@@ -515,15 +530,13 @@ void TestWebCopy::dataConnectionOnlyFromTheInstrument()
 
 void TestWebCopy::refusedDelete()
 {
-    test::ZoSim sim;
-    QVERIFY(sim.put("screendumps/a.bmp", "a"));
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
-    Rig rig(sim.ftpPort());
+    QVERIFY(m_sim.put("screendumps/a.bmp", "a"));
+    Rig rig(m_sim.ftpPort());
     const BatchResult result =
         rig.batches.DeleteRemoteFiles(QStringLiteral("screendumps\\"), {"missing.bmp", "a.bmp"});
     QCOMPARE(result.failed, 1);
     QCOMPARE(rig.refusedDeletes, QList<int>{0});
-    QVERIFY(!sim.has("screendumps/a.bmp"));
+    QVERIFY(!m_sim.has("screendumps/a.bmp"));
     // deletes are never reported
     QVERIFY(rig.host.errorLog.isEmpty());
     QCOMPARE(rig.host.errorPageShown, 0);
@@ -555,33 +568,29 @@ void TestWebCopy::safeReplaceKeepsTheOldFile()
     QCOMPARE(rig.batches.ReplaceRemoteFiles(local, QStringLiteral("\\"), {"system.cfg"}).failed, 1);
     QCOMPARE(sim.get("system.cfg"), QByteArray("old config"));
 
-    test::ZoSim healthy;
-    QVERIFY(healthy.put("system.cfg", "old config"));
-    QVERIFY2(healthy.start(), qPrintable(healthy.error()));
-    Rig second(healthy.ftpPort());
+    QVERIFY(m_sim.put("system.cfg", "old config"));
+    Rig second(m_sim.ftpPort());
     QVERIFY(
         second.batches.ReplaceRemoteFiles(local, QStringLiteral("\\"), {"system.cfg"}).succeeded());
-    QCOMPARE(healthy.get("system.cfg"), QByteArray("new config"));
-    QCOMPARE(healthy.filesIn(QString()), QStringList{"system.cfg"});
+    QCOMPARE(m_sim.get("system.cfg"), QByteArray("new config"));
+    QCOMPARE(m_sim.filesIn(QString()), QStringList{"system.cfg"});
 }
 
 void TestWebCopy::httpDownloads()
 {
-    test::ZoSim sim;
-    QVERIFY(sim.putWeb("Software/zo/setup3.ini", "[Setup]\nDownloadFile=x\n"));
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
-    Rig rig(sim.ftpPort());
+    QVERIFY(m_sim.putWeb("Software/zo/setup3.ini", "[Setup]\nDownloadFile=x\n"));
+    Rig rig(m_sim.ftpPort());
     rig.host.busy = false;
     const QString local = freshFolder(QStringLiteral("http"));
 
-    QVERIFY(rig.batches.DownloadHttp(sim.manifestUrl(), local, ReportWhen::Always).succeeded());
+    QVERIFY(rig.batches.DownloadHttp(m_sim.manifestUrl(), local, ReportWhen::Always).succeeded());
     QCOMPARE(test::readFile(local + QStringLiteral("setup3.ini")),
              QByteArray("[Setup]\nDownloadFile=x\n"));
-    QVERIFY(sim.log().contains(QStringLiteral("HTTP GET /Software/zo/setup3.ini UA=WebCopy")));
+    QVERIFY(m_sim.log().contains(QStringLiteral("HTTP GET /Software/zo/setup3.ini UA=WebCopy")));
     QVERIFY(rig.done.size() == 1);
 
     // refused by the server: its status in the log, no file
-    const QString missing = sim.httpUrl(QStringLiteral("Software/zo/release_9.zip"));
+    const QString missing = m_sim.httpUrl(QStringLiteral("Software/zo/release_9.zip"));
     QCOMPARE(rig.batches.DownloadHttp(missing, local, ReportWhen::WhileBusy).failed, 1);
     QCOMPARE(rig.host.errorLog, QStringList{"Returned http error code 404"});
     QCOMPARE(rig.host.errorPageShown, 0);

@@ -5,6 +5,7 @@
 #include "Pictures.h"
 #include "TestEnvironment.h"
 #include "WindowDriving.h"
+#include "WindowRig.h"
 #include "ZoSim.h"
 #include "core/engine/TWebCopy.h"
 #include "gui/widgets/ListBox.h"
@@ -35,15 +36,17 @@ namespace {
 const QString kHost = QStringLiteral("127.0.0.1");
 
 // The instrument's user test patterns: two files and a subfolder in every standard's folder.
-void putPatterns(const test::ZoSim& sim)
+bool putPatterns(const test::ZoSim& sim)
 {
+    bool written = true;
     for (const QString& folder :
          QStringList{"PALyuv", "NTSCyuv", "720yuv", "720rgb", "1035yuv", "1080yuv", "1080rgb"}) {
         const QString base = QStringLiteral("patterns/") + folder + QLatin1Char('/');
-        sim.put(base + folder + QStringLiteral("_a.pat"), folder.toUtf8());
-        sim.put(base + folder + QStringLiteral("_b.pat"), folder.toUtf8());
-        sim.put(base + QStringLiteral("sub/inner.pat"), "inner");
+        written = sim.put(base + folder + QStringLiteral("_a.pat"), folder.toUtf8()) &&
+                  sim.put(base + folder + QStringLiteral("_b.pat"), folder.toUtf8()) &&
+                  sim.put(base + QStringLiteral("sub/inner.pat"), "inner") && written;
     }
+    return written;
 }
 
 // What the pattern list shows for a standard's folder of putPatterns, listed in reverse order.
@@ -59,7 +62,9 @@ class TestDevicePages : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
+    void cleanupTestCase();
 
     // Reports
     void listReports_data();
@@ -89,12 +94,33 @@ private Q_SLOTS:
     void droppedFilesGoToTheChosenStandard_data();
     void droppedFilesGoToTheChosenStandard();
     void dropWhileABatchRunsIsRefused();
+
+private:
+    // the instruments shared by the tests that need no fault of their own
+    test::ZoSim m_sim;
+    test::ZoSim m_reverseListing{{QStringLiteral("--list-order"), QStringLiteral("reverse")}};
+    // the login starts in /zo, which has a system.cfg of its own: the root's is the one
+    test::ZoSim m_loginInZo{{QStringLiteral("--login-dir"), QStringLiteral("/zo")}};
 };
+
+void TestDevicePages::initTestCase()
+{
+    for (test::ZoSim* sim : {&m_sim, &m_reverseListing, &m_loginInZo})
+        QVERIFY2(sim->start(), qPrintable(sim->error()));
+}
 
 void TestDevicePages::init()
 {
     test::forgetEarlierTests();
     QGuiApplication::clipboard()->clear();
+    for (test::ZoSim* sim : {&m_sim, &m_reverseListing, &m_loginInZo})
+        QVERIFY2(sim->reset(), qPrintable(sim->error()));
+}
+
+void TestDevicePages::cleanupTestCase()
+{
+    for (test::ZoSim* sim : {&m_sim, &m_reverseListing, &m_loginInZo})
+        sim->stop();
 }
 
 void TestDevicePages::listReports_data()
@@ -116,9 +142,8 @@ void TestDevicePages::listReports()
     QVERIFY(sim.put("reports/index.txt", "files are not listed"));
     QVERIFY(sim.put("reports/zeta.txt", "z"));
     QVERIFY2(sim.start(), qPrintable(sim.error()));
-    TZoFtpForm form({});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    test::WindowRig rig(sim);
+    TZoFtpForm& form = rig.form();
     form.ReportList->addLine(QStringLiteral("from an earlier listing"));
 
     test::press(form, form.ReportFiles, form.ListReports);
@@ -147,13 +172,10 @@ void TestDevicePages::listReportsWithoutFolders()
 {
     QFETCH(QStringList, files);
     QFETCH(bool, reachable);
-    test::ZoSim sim;
     for (const QString& file : files)
-        QVERIFY(sim.put(file, "x"));
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
-    TZoFtpForm form({});
-    form.show();
-    test::pointAt(form, reachable ? sim.ftpPort() : test::closedPort());
+        QVERIFY(m_sim.put(file, "x"));
+    test::WindowRig rig(reachable ? m_sim.ftpPort() : test::closedPort());
+    TZoFtpForm& form = rig.form();
     form.ReportList->addLine(QStringLiteral("from an earlier listing"));
 
     test::press(form, form.ReportFiles, form.ListReports);
@@ -178,9 +200,8 @@ void TestDevicePages::deleteRecoveryFiles()
     QVERIFY(sim.put("factoryapp/xilinx/other.bin", "keep"));
     QVERIFY(sim.put("xilinx/xilinx.bin", "decoy"));
     QVERIFY2(sim.start(), qPrintable(sim.error()));
-    TZoFtpForm form({QStringLiteral("-M")});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    test::WindowRig rig(sim, {.arguments = {QStringLiteral("-M")}});
+    TZoFtpForm& form = rig.form();
 
     test::press(form, form.Manufacturing, form.DeleteRecoveryFiles);
 
@@ -198,17 +219,14 @@ void TestDevicePages::deleteRecoveryFiles()
 
 void TestDevicePages::deleteRecoveryFilesOnABareInstrument()
 {
-    test::ZoSim sim;
-    QVERIFY(sim.put("factoryapp/unrelated.txt", "u"));
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
-    TZoFtpForm form({QStringLiteral("-M")});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    QVERIFY(m_sim.put("factoryapp/unrelated.txt", "u"));
+    test::WindowRig rig(m_sim, {.arguments = {QStringLiteral("-M")}});
+    TZoFtpForm& form = rig.form();
 
     test::press(form, form.Manufacturing, form.DeleteRecoveryFiles);
 
     // none was there, and nobody is told
-    QCOMPARE(sim.filesIn("factoryapp"), QStringList{"unrelated.txt"});
+    QCOMPARE(m_sim.filesIn("factoryapp"), QStringList{"unrelated.txt"});
     QCOMPARE(form.ErrorLog->lines(), QStringList{});
     QCOMPARE(form.MainPager->currentWidget(), form.Manufacturing);
 }
@@ -233,18 +251,14 @@ void TestDevicePages::getConfigFile()
     QFETCH(QByteArray, remote);
     QFETCH(QByteArray, local);
     QFETCH(QByteArray, expected);
-    // the login starts in /zo, which has a system.cfg of its own: the root's is the one
-    test::ZoSim sim({QStringLiteral("--login-dir"), QStringLiteral("/zo")});
     if (!remote.isEmpty())
-        QVERIFY(sim.put("system.cfg", remote));
-    QVERIFY(sim.put("zo/system.cfg", "the login folder's"));
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QVERIFY(m_loginInZo.put("system.cfg", remote));
+    QVERIFY(m_loginInZo.put("zo/system.cfg", "the login folder's"));
     const QString localCopy = test::deviceDirOf(kHost) + QStringLiteral("system.cfg");
     if (!local.isEmpty())
         QVERIFY(test::writeFile(localCopy, local));
-    TZoFtpForm form({QStringLiteral("-M")});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    test::WindowRig rig(m_loginInZo, {.arguments = {QStringLiteral("-M")}});
+    TZoFtpForm& form = rig.form();
 
     test::press(form, form.Manufacturing, form.GetConfigFile);
 
@@ -252,21 +266,18 @@ void TestDevicePages::getConfigFile()
     QCOMPARE(test::entriesOf(test::deviceDirOf(kHost)),
              expected.isEmpty() ? QStringList{} : QStringList{"system.cfg"});
     QCOMPARE(test::readFile(localCopy), expected);
-    QCOMPARE(sim.get("zo/system.cfg"), QByteArray("the login folder's"));
+    QCOMPARE(m_loginInZo.get("zo/system.cfg"), QByteArray("the login folder's"));
     QCOMPARE(form.ErrorLog->lines(), QStringList{});
     QCOMPARE(form.MainPager->currentWidget(), form.Manufacturing);
 }
 
 void TestDevicePages::putWithoutLocalCopy()
 {
-    test::ZoSim sim;
-    QVERIFY(sim.put("system.cfg", "instrument's"));
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    QVERIFY(m_sim.put("system.cfg", "instrument's"));
     // another address's copy is no copy for this one
     QVERIFY(test::writeFile(test::deviceDirOf("127.0.0.5") + "system.cfg", "another"));
-    TZoFtpForm form({QStringLiteral("-M")});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    test::WindowRig rig(m_sim, {.arguments = {QStringLiteral("-M")}});
+    TZoFtpForm& form = rig.form();
     test::DialogRecorder dialogs;
 
     test::press(form, form.Manufacturing, form.PutConfigFile);
@@ -274,27 +285,24 @@ void TestDevicePages::putWithoutLocalCopy()
     QCOMPARE(dialogs.texts(), QStringList{"No config file for this IP address"});
     QCOMPARE(dialogs.requests.first().icon, MessageIcon::Error);
     QCOMPARE(dialogs.requests.first().buttons, QList<MessageButton>{MessageButton::Cancel});
-    QVERIFY(!sim.wasContacted());
-    QCOMPARE(sim.get("system.cfg"), QByteArray("instrument's"));
+    QVERIFY(!m_sim.wasContacted());
+    QCOMPARE(m_sim.get("system.cfg"), QByteArray("instrument's"));
     QVERIFY(!QFileInfo::exists(test::deviceDirOf(kHost)));
 }
 
 void TestDevicePages::putSendsTheLocalCopy()
 {
-    test::ZoSim sim({QStringLiteral("--login-dir"), QStringLiteral("/zo")});
-    QVERIFY(sim.put("system.cfg", "name=old, longer than the new one\n"));
-    QVERIFY(sim.put("zo/system.cfg", "the login folder's"));
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    QVERIFY(m_loginInZo.put("system.cfg", "name=old, longer than the new one\n"));
+    QVERIFY(m_loginInZo.put("zo/system.cfg", "the login folder's"));
     QVERIFY(test::writeFile(test::deviceDirOf(kHost) + "system.cfg", "name=new\n"));
-    TZoFtpForm form({QStringLiteral("-M")});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    test::WindowRig rig(m_loginInZo, {.arguments = {QStringLiteral("-M")}});
+    TZoFtpForm& form = rig.form();
 
     test::press(form, form.Manufacturing, form.PutConfigFile);
 
-    QCOMPARE(sim.get("system.cfg"), QByteArray("name=new\n"));
-    QCOMPARE(sim.filesIn(""), QStringList{"system.cfg"});
-    QCOMPARE(sim.get("zo/system.cfg"), QByteArray("the login folder's"));
+    QCOMPARE(m_loginInZo.get("system.cfg"), QByteArray("name=new\n"));
+    QCOMPARE(m_loginInZo.filesIn(""), QStringList{"system.cfg"});
+    QCOMPARE(m_loginInZo.get("zo/system.cfg"), QByteArray("the login folder's"));
     QCOMPARE(test::readFile(test::deviceDirOf(kHost) + "system.cfg"), QByteArray("name=new\n"));
     QCOMPARE(form.ErrorLog->lines(), QStringList{});
     QCOMPARE(form.MainPager->currentWidget(), form.Manufacturing);
@@ -314,9 +322,8 @@ void TestDevicePages::failedPutKeepsTheInstrumentsFile()
     QVERIFY(sim.put("system.cfg", "name=old\n"));
     QVERIFY2(sim.start(), qPrintable(sim.error()));
     QVERIFY(test::writeFile(test::deviceDirOf(kHost) + "system.cfg", "name=new, never arrives\n"));
-    TZoFtpForm form({QStringLiteral("-M")});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    test::WindowRig rig(sim, {.arguments = {QStringLiteral("-M")}});
+    TZoFtpForm& form = rig.form();
 
     test::press(form, form.Manufacturing, form.PutConfigFile);
 
@@ -351,12 +358,9 @@ void TestDevicePages::patternListingPerItem()
     QFETCH(int, item);
     QFETCH(QString, folder);
     QFETCH(int, itemIndex);
-    test::ZoSim sim({QStringLiteral("--list-order"), QStringLiteral("reverse")});
-    putPatterns(sim);
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
-    TZoFtpForm form({});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    QVERIFY(putPatterns(m_reverseListing));
+    test::WindowRig rig(m_reverseListing);
+    TZoFtpForm& form = rig.form();
     form.MainPager->setCurrentWidget(form.TestPatternsPage);
     form.VideoStandard->setTopPanel(panel);
     form.UserPatternList->addLine(QStringLiteral("from an earlier listing"));
@@ -392,12 +396,9 @@ void TestDevicePages::panelCaptionAndOpen()
     QFETCH(int, selected);
     QFETCH(int, itemIndex);
     QFETCH(QString, folder);
-    test::ZoSim sim({QStringLiteral("--list-order"), QStringLiteral("reverse")});
-    putPatterns(sim);
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
-    TZoFtpForm form({});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    QVERIFY(putPatterns(m_reverseListing));
+    test::WindowRig rig(m_reverseListing);
+    TZoFtpForm& form = rig.form();
     form.MainPager->setCurrentWidget(form.TestPatternsPage);
     form.VideoStandard->setTopPanel(openPanel);
     form.VideoStandard->setItemIndex(panel, selected);
@@ -421,12 +422,9 @@ void TestDevicePages::emptyOrAbsentStandardFolder_data()
 void TestDevicePages::emptyOrAbsentStandardFolder()
 {
     QFETCH(QString, folderMade);
-    test::ZoSim sim;
-    QVERIFY(QDir().mkpath(sim.pathOf(folderMade)));
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
-    TZoFtpForm form({});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    QVERIFY(QDir().mkpath(m_sim.pathOf(folderMade)));
+    test::WindowRig rig(m_sim);
+    TZoFtpForm& form = rig.form();
     form.MainPager->setCurrentWidget(form.TestPatternsPage);
     form.VideoStandard->setTopPanel(1);
     form.UserPatternList->addLine(QStringLiteral("from an earlier listing"));
@@ -441,9 +439,8 @@ void TestDevicePages::emptyOrAbsentStandardFolder()
 
 void TestDevicePages::patternListingUnreachable()
 {
-    TZoFtpForm form({});
-    form.show();
-    test::pointAt(form, test::closedPort());
+    test::WindowRig rig(test::closedPort());
+    TZoFtpForm& form = rig.form();
     form.MainPager->setCurrentWidget(form.TestPatternsPage);
     form.UserPatternList->addLine(QStringLiteral("from an earlier listing"));
 
@@ -456,12 +453,9 @@ void TestDevicePages::patternListingUnreachable()
 
 void TestDevicePages::updateButtonsDoNothing()
 {
-    test::ZoSim sim;
-    putPatterns(sim);
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
-    TZoFtpForm form({});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    QVERIFY(putPatterns(m_sim));
+    test::WindowRig rig(m_sim);
+    TZoFtpForm& form = rig.form();
     form.MainPager->setCurrentWidget(form.TestPatternsPage);
     form.VideoStandard->setItemIndex(3, 1);
     form.UserPatternList->addLine(QStringLiteral("from an earlier listing"));
@@ -472,7 +466,7 @@ void TestDevicePages::updateButtonsDoNothing()
             bar->updateButton(panel, index)->click();
     }
 
-    QVERIFY(!sim.wasContacted());
+    QVERIFY(!m_sim.wasContacted());
     QCOMPARE(form.UserPatternList->lines(), QStringList{"from an earlier listing"});
     QCOMPARE(bar->topPanel(), 0);
     QCOMPARE(bar->itemIndex(0), -1);
@@ -506,9 +500,8 @@ void TestDevicePages::droppedFilesGoToTheChosenStandard()
     QVERIFY(test::writeFile(desktop + "other/zone.pat", "from another folder"));
     QVERIFY(test::writeFile(desktop + "README", "no extension: not sent"));
 
-    TZoFtpForm form({});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    test::WindowRig rig(sim);
+    TZoFtpForm& form = rig.form();
     form.MainPager->setCurrentWidget(form.TestPatternsPage);
     form.VideoStandard->setTopPanel(panel);
     if (chosen >= 0)
@@ -538,9 +531,8 @@ void TestDevicePages::dropWhileABatchRunsIsRefused()
     QVERIFY2(sim.start(), qPrintable(sim.error()));
     const QString desktop = test::testHome() + QStringLiteral("/Desktop/");
     QVERIFY(test::writeFile(desktop + "late.pat", "dropped meanwhile"));
-    TZoFtpForm form({});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    test::WindowRig rig(sim);
+    TZoFtpForm& form = rig.form();
 
     bool dropped = false;
     QObject::connect(form.WebCopy, &TWebCopy::OnCopyProgress, &form,

@@ -66,7 +66,7 @@ private Q_SLOTS:
     void tabsOffered_data();
     void tabsOffered();
     void titleCarriesTheFileVersion();
-    void controlsHaveTheirDesignedNamesAndTexts();
+    void controlsHaveTheirNamesAndInitialTexts();
     void menusAndStatusBar();
     void videoStandardBar();
     void dataFolderAndReleaseList();
@@ -106,7 +106,7 @@ void TestMainWindow::tabsOffered()
         expected.insert(3, QStringLiteral("Manufacturing"));
     QCOMPARE(offeredTabs(form), expected);
     QCOMPARE(form.MainPager->currentWidget(), form.SoftwareUpdate);
-    // every page is there, in its designed order, hidden or not
+    // every page is there, in its fixed order, hidden or not
     QCOMPARE(form.MainPager->indexOf(form.TestPatternsPage), 1);
     QCOMPARE(form.MainPager->indexOf(form.Archives), 2);
     QCOMPARE(form.MainPager->tabText(1), QStringLiteral("Test Patterns"));
@@ -119,7 +119,7 @@ void TestMainWindow::titleCarriesTheFileVersion()
     QCOMPARE(form.objectName(), QStringLiteral("ZoFtpForm"));
 }
 
-void TestMainWindow::controlsHaveTheirDesignedNamesAndTexts()
+void TestMainWindow::controlsHaveTheirNamesAndInitialTexts()
 {
     TZoFtpForm form({});
     const auto button = [&form](const char* name) {

@@ -5,6 +5,7 @@
 #include "DialogRecorder.h"
 #include "TestEnvironment.h"
 #include "WindowDriving.h"
+#include "WindowRig.h"
 #include "ZipArchives.h"
 #include "ZoSim.h"
 #include "core/engine/TWebCopy.h"
@@ -22,7 +23,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QtTest>
-#include <memory>
 
 using namespace zo;
 using test::ZipEntry;
@@ -47,44 +47,21 @@ QByteArray manifestNaming(const QString& value)
            "\r\nReleaseDate=2026-11-30\r\n";
 }
 
-// The simulated instrument and web server, and the window pointed at both.
-struct Rig
+// Serves a manifest whose "DownloadFile" is the given value.
+bool publish(const test::ZoSim& sim, const QString& value)
 {
-    explicit Rig(const QStringList& options = {}) : sim(options) {}
+    return sim.putWeb(QStringLiteral("Software/zo/setup3.ini"), manifestNaming(value));
+}
 
-    bool start()
-    {
-        if (!sim.start())
-            return false;
-        qputenv("ZOFTP_PORT", QByteArray::number(sim.ftpPort()));
-        qputenv("ZOFTP_MANIFEST_URL", sim.manifestUrl().toUtf8());
-        window = std::make_unique<TZoFtpForm>(QStringList{});
-        window->show();
-        window->ZoIPAddress->setEditText(QStringLiteral("127.0.0.1"));
-        return true;
+QStringList httpGets(const test::ZoSim& sim)
+{
+    QStringList paths;
+    for (const QString& line : sim.log()) {
+        if (line.startsWith(QStringLiteral("HTTP GET ")))
+            paths << line.section(QLatin1Char(' '), 2, 2);
     }
-
-    TZoFtpForm& form() { return *window; }
-
-    // Serves a manifest whose "DownloadFile" is the given value.
-    bool publish(const QString& value) const
-    {
-        return sim.putWeb(QStringLiteral("Software/zo/setup3.ini"), manifestNaming(value));
-    }
-
-    QStringList httpGets() const
-    {
-        QStringList paths;
-        for (const QString& line : sim.log()) {
-            if (line.startsWith(QStringLiteral("HTTP GET ")))
-                paths << line.section(QLatin1Char(' '), 2, 2);
-        }
-        return paths;
-    }
-
-    test::ZoSim sim;
-    std::unique_ptr<TZoFtpForm> window;
-};
+    return paths;
+}
 
 // Selects a release by clicking its row, as the user does.
 void clickRelease(TZoFtpForm& form, const QString& name)
@@ -131,6 +108,7 @@ private Q_SLOTS:
     void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     void getLatestThenCopyToZo();
     void manifestCases_data();
@@ -155,18 +133,22 @@ private Q_SLOTS:
 
 private:
     QByteArray m_closedManifestUrl;
+    // the instrument and web server of every test that needs no fault of its own
+    test::ZoSim m_sim;
 };
 
 void TestReleases::initTestCase()
 {
     m_closedManifestUrl = qgetenv("ZOFTP_MANIFEST_URL");
     QVERIFY(QUrl(QString::fromUtf8(m_closedManifestUrl)).host().startsWith(QStringLiteral("127.")));
+    QVERIFY2(m_sim.start(), qPrintable(m_sim.error()));
 }
 
 void TestReleases::init()
 {
     QDir(test::dataDir()).removeRecursively();
     QDir(MakeTempDir()).removeRecursively();
+    QVERIFY2(m_sim.reset(), qPrintable(m_sim.error()));
 }
 
 void TestReleases::cleanup()
@@ -175,30 +157,34 @@ void TestReleases::cleanup()
     qputenv("ZOFTP_PORT", QByteArray::number(test::closedPort()));
 }
 
+void TestReleases::cleanupTestCase()
+{
+    m_sim.stop();
+}
+
 void TestReleases::getLatestThenCopyToZo()
 {
     QVERIFY(test::writeFile(softwareFolder() + "release1.zip", "an older release"));
-    Rig rig;
-    QVERIFY2(rig.start(), qPrintable(rig.sim.error()));
+    test::WindowRig rig(m_sim);
     const QByteArray bitstream(200000, 'b');
-    const QString served = rig.sim.webRoot() + "/Software/zo/release_2.zip";
+    const QString served = m_sim.webRoot() + "/Software/zo/release_2.zip";
     QCOMPARE(test::writeZip(served, {{"bin/zoapp", "new app"},
                                      {"fpga/top.bin", bitstream},
                                      {"readme.txt", "read me"},
                                      {"docs/a/notes.txt", "first"},
                                      {"docs/b/notes.txt", "second"}}),
              QString());
-    QVERIFY(rig.publish(rig.sim.httpUrl("Software/zo/release_2.1.exe")));
-    QVERIFY(rig.sim.put("setup/zoapp", "old app"));
-    QVERIFY(rig.sim.put("setup/readme.txt", "old read me, longer than the new one"));
-    QVERIFY(rig.sim.put("setup/user1.set", "the user's settings"));
+    QVERIFY(publish(m_sim, m_sim.httpUrl("Software/zo/release_2.1.exe")));
+    QVERIFY(m_sim.put("setup/zoapp", "old app"));
+    QVERIFY(m_sim.put("setup/readme.txt", "old read me, longer than the new one"));
+    QVERIFY(m_sim.put("setup/user1.set", "the user's settings"));
     TZoFtpForm& form = rig.form();
 
     QTest::mouseClick(form.RefreshList, Qt::LeftButton);
     QCOMPARE(form.StatusBar->panelText(0), kDownloadCompleted);
-    QCOMPARE(rig.httpGets(),
+    QCOMPARE(httpGets(m_sim),
              (QStringList{"/Software/zo/setup3.ini", "/Software/zo/release_2.zip"}));
-    QVERIFY(rig.sim.log().contains("HTTP GET /Software/zo/setup3.ini UA=WebCopy"));
+    QVERIFY(m_sim.log().contains("HTTP GET /Software/zo/setup3.ini UA=WebCopy"));
     QCOMPARE(test::readFile(softwareFolder() + "release_2.zip"), test::readFile(served));
     QCOMPARE(form.SoftwareReleases->lines(), (QStringList{"release1.zip", "release_2.zip"}));
     QCOMPARE(form.SoftwareReleases->selectedLine(), QStringLiteral("release_2.zip"));
@@ -232,18 +218,18 @@ void TestReleases::getLatestThenCopyToZo()
     QCOMPARE(form.ErrorLog->lines(), QStringList());
 
     // flat, replaced, one file per name, the user's own file untouched
-    QCOMPARE(rig.sim.filesIn("setup"),
+    QCOMPARE(m_sim.filesIn("setup"),
              (QStringList{"notes.txt", "readme.txt", "top.bin", "user1.set", "zoapp"}));
-    QCOMPARE(QDir(rig.sim.pathOf("setup")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+    QCOMPARE(QDir(m_sim.pathOf("setup")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
              QStringList());
-    QCOMPARE(rig.sim.get("setup/zoapp"), QByteArray("new app"));
-    QCOMPARE(rig.sim.get("setup/readme.txt"), QByteArray("read me"));
-    QCOMPARE(rig.sim.get("setup/top.bin"), bitstream);
-    QCOMPARE(rig.sim.get("setup/user1.set"), QByteArray("the user's settings"));
-    const QByteArray notes = rig.sim.get("setup/notes.txt");
+    QCOMPARE(m_sim.get("setup/zoapp"), QByteArray("new app"));
+    QCOMPARE(m_sim.get("setup/readme.txt"), QByteArray("read me"));
+    QCOMPARE(m_sim.get("setup/top.bin"), bitstream);
+    QCOMPARE(m_sim.get("setup/user1.set"), QByteArray("the user's settings"));
+    const QByteArray notes = m_sim.get("setup/notes.txt");
     QVERIFY2(notes == "first" || notes == "second", notes.constData());
-    QCOMPARE(rig.sim.countCommands("DELE"), 4);
-    QCOMPARE(rig.sim.countCommands("STOR"), 4);
+    QCOMPARE(m_sim.countCommands("DELE"), 4);
+    QCOMPARE(m_sim.countCommands("STOR"), 4);
     QVERIFY(!QFileInfo::exists(MakeTempDir()));
 }
 
@@ -274,13 +260,12 @@ void TestReleases::manifestCases()
     QFETCH(QString, manifest);
     QFETCH(QString, archive);
     QVERIFY(test::writeFile(softwareFolder() + "release1.zip", "an older release"));
-    Rig rig;
-    QVERIFY2(rig.start(), qPrintable(rig.sim.error()));
+    test::WindowRig rig(m_sim);
     for (const QString served : {"zo/release_2.zip", "zo/release_3.zip", "zo/release_4.zip",
                                  "zo/release_9.zip", "zo.v2/release21.zip", "zo/release_2.1.zip"})
-        QVERIFY(rig.sim.putWeb("Software/" + served, "archive " + served.toLatin1()));
-    QVERIFY(rig.sim.putWeb("Software/zo/setup3.ini",
-                           manifest.replace("%1", rig.sim.httpUrl("Software/")).toLatin1()));
+        QVERIFY(m_sim.putWeb("Software/" + served, "archive " + served.toLatin1()));
+    QVERIFY(m_sim.putWeb("Software/zo/setup3.ini",
+                         manifest.replace("%1", m_sim.httpUrl("Software/")).toLatin1()));
     TZoFtpForm& form = rig.form();
     clickRelease(form, "release1.zip");
     QVERIFY(form.CopySwToZo->isEnabled());
@@ -294,7 +279,7 @@ void TestReleases::manifestCases()
         QCOMPARE(dialogs.texts(), QStringList{"New software version not found"});
         QCOMPARE(dialogs.requests.first().icon, MessageIcon::Error);
         QCOMPARE(dialogs.requests.first().buttons, QList<MessageButton>{MessageButton::Cancel});
-        QCOMPARE(rig.httpGets(), QStringList{"/Software/zo/setup3.ini"});
+        QCOMPARE(httpGets(m_sim), QStringList{"/Software/zo/setup3.ini"});
         QCOMPARE(form.SoftwareReleases->selectedLine(), QStringLiteral("release1.zip"));
         QVERIFY(form.CopySwToZo->isEnabled());
         QVERIFY(form.StatusBar->panelText(0) != kDownloadCompleted);
@@ -302,7 +287,7 @@ void TestReleases::manifestCases()
     }
     const QString name = archive.section(QLatin1Char('/'), -1);
     QCOMPARE(dialogs.texts(), QStringList());
-    QCOMPARE(rig.httpGets(), (QStringList{"/Software/zo/setup3.ini", "/Software/" + archive}));
+    QCOMPARE(httpGets(m_sim), (QStringList{"/Software/zo/setup3.ini", "/Software/" + archive}));
     QCOMPARE(test::readFile(softwareFolder() + name), "archive " + archive.toLatin1());
     QCOMPARE(form.SoftwareReleases->selectedLine(), name);
     QVERIFY(form.CopySwToZo->isEnabled());
@@ -320,10 +305,9 @@ void TestReleases::manifestDownloadFails_data()
 void TestReleases::manifestDownloadFails()
 {
     QFETCH(QString, fault);
-    Rig rig;
-    QVERIFY2(rig.start(), qPrintable(rig.sim.error()));
-    QVERIFY(rig.sim.putWeb("Software/zo/release_2.zip", "archive"));
-    QVERIFY(rig.publish(rig.sim.httpUrl("Software/zo/release_2.exe")));
+    test::WindowRig rig(m_sim);
+    QVERIFY(m_sim.putWeb("Software/zo/release_2.zip", "archive"));
+    QVERIFY(publish(m_sim, m_sim.httpUrl("Software/zo/release_2.exe")));
     TZoFtpForm& form = rig.form();
     // an earlier fetch leaves its manifest in the temporary folder
     QTest::mouseClick(form.RefreshList, Qt::LeftButton);
@@ -332,15 +316,15 @@ void TestReleases::manifestDownloadFails()
     QVERIFY(test::writeFile(softwareFolder() + "release5.zip", "not listed until a refresh"));
     form.StatusBar->setPanelText(0, QString());
 
-    QString url = rig.sim.httpUrl("Software/zo/gone/setup3.ini");
+    QString url = m_sim.httpUrl("Software/zo/gone/setup3.ini");
     if (fault == "closed")
         url = QStringLiteral("http://127.0.0.1:%1/Software/zo/setup3.ini").arg(test::closedPort());
     if (fault == "large") {
-        url = rig.sim.httpUrl("Software/zo/large/setup3.ini");
+        url = m_sim.httpUrl("Software/zo/large/setup3.ini");
         const QByteArray filler = "; " + QByteArray(200, '-') + "\r\n";
-        QVERIFY(rig.sim.putWeb("Software/zo/large/setup3.ini",
-                               manifestNaming(rig.sim.httpUrl("Software/zo/release_2.exe")) +
-                                   filler.repeated(5000)));
+        QVERIFY(m_sim.putWeb("Software/zo/large/setup3.ini",
+                             manifestNaming(m_sim.httpUrl("Software/zo/release_2.exe")) +
+                                 filler.repeated(5000)));
     }
     qputenv("ZOFTP_MANIFEST_URL", url.toUtf8());
     test::DialogRecorder dialogs;
@@ -358,7 +342,7 @@ void TestReleases::manifestDownloadFails()
              qPrintable(form.ErrorLog->lines().join('\n')));
     QCOMPARE(form.MainPager->currentWidget(), form.ErrorLogPage);
     // the old manifest was not read again: its archive was fetched once, the list not refreshed
-    QCOMPARE(rig.httpGets().count("/Software/zo/release_2.zip"), 1);
+    QCOMPARE(httpGets(m_sim).count("/Software/zo/release_2.zip"), 1);
     QCOMPARE(form.SoftwareReleases->lines(), QStringList{"release_2.zip"});
     QVERIFY(form.StatusBar->panelText(0) != kDownloadCompleted);
     QVERIFY(!form.Busy);
@@ -368,16 +352,15 @@ void TestReleases::manifestDownloadFails()
 void TestReleases::failedArchiveDownload()
 {
     QVERIFY(test::writeFile(softwareFolder() + "release1.zip", "an older release"));
-    Rig rig;
-    QVERIFY2(rig.start(), qPrintable(rig.sim.error()));
-    QVERIFY(rig.publish(rig.sim.httpUrl("Software/zo/release_7.exe")));
+    test::WindowRig rig(m_sim);
+    QVERIFY(publish(m_sim, m_sim.httpUrl("Software/zo/release_7.exe")));
     TZoFtpForm& form = rig.form();
     clickRelease(form, "release1.zip");
     QVERIFY(test::writeFile(softwareFolder() + "release6.zip", "arrived meanwhile"));
 
     QTest::mouseClick(form.RefreshList, Qt::LeftButton);
     QVERIFY(form.ErrorLog->lines().contains("Failed HTTP download: " +
-                                            rig.sim.httpUrl("Software/zo/release_7.zip")));
+                                            m_sim.httpUrl("Software/zo/release_7.zip")));
     QCOMPARE(form.MainPager->currentWidget(), form.ErrorLogPage);
     QCOMPARE(form.SoftwareReleases->lines(), (QStringList{"release1.zip", "release6.zip"}));
     QCOMPARE(form.SoftwareReleases->itemIndex(), -1);
@@ -390,11 +373,10 @@ void TestReleases::failedArchiveDownload()
 
 void TestReleases::getLatestRefusedWhileItRuns()
 {
-    Rig rig;
-    QVERIFY2(rig.start(), qPrintable(rig.sim.error()));
+    test::WindowRig rig(m_sim);
     const QByteArray archive(3 * 1024 * 1024, 'a');
-    QVERIFY(rig.sim.putWeb("Software/zo/release_2.zip", archive));
-    QVERIFY(rig.publish(rig.sim.httpUrl("Software/zo/release_2.exe")));
+    QVERIFY(m_sim.putWeb("Software/zo/release_2.zip", archive));
+    QVERIFY(publish(m_sim, m_sim.httpUrl("Software/zo/release_2.exe")));
     TZoFtpForm& form = rig.form();
     int pressedAgain = 0;
     QObject::connect(form.WebCopy, &TWebCopy::OnFileStart, &form, [&](int) {
@@ -408,7 +390,7 @@ void TestReleases::getLatestRefusedWhileItRuns()
     for (const QString& line : form.ErrorLog->lines())
         QVERIFY2(line.startsWith("Another transfer is still running"), qPrintable(line));
     // both downloads ran to their end, each once
-    QCOMPARE(rig.httpGets(),
+    QCOMPARE(httpGets(m_sim),
              (QStringList{"/Software/zo/setup3.ini", "/Software/zo/release_2.zip"}));
     QCOMPARE(test::readFile(softwareFolder() + "release_2.zip"), archive);
     QCOMPARE(form.SoftwareReleases->selectedLine(), QStringLiteral("release_2.zip"));
@@ -422,9 +404,10 @@ void TestReleases::cancelDuringUpload()
                             {{"first.bin", "f", ZipEntry::Deflated, 2 << 20},
                              {"second.bin", "s", ZipEntry::Deflated, 1 << 20}}),
              QString());
-    Rig rig({QStringLiteral("--rate"), QStringLiteral("250000")});
-    QVERIFY2(rig.start(), qPrintable(rig.sim.error()));
-    QVERIFY(rig.sim.put("setup/user1.set", "the user's settings"));
+    test::ZoSim sim({QStringLiteral("--rate"), QStringLiteral("250000")});
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    test::WindowRig rig(sim);
+    QVERIFY(sim.put("setup/user1.set", "the user's settings"));
     TZoFtpForm& form = rig.form();
     clickRelease(form, "release_5.zip");
     PressOnce cancel;
@@ -447,12 +430,12 @@ void TestReleases::cancelDuringUpload()
     QCOMPARE(failedLines(form), QStringList());
     QVERIFY(!QFileInfo::exists(MakeTempDir()));
     // the upload stopped at its first file, and no part of it took a release file's name
-    QCOMPARE(rig.sim.countCommands("STOR"), 1);
-    QVERIFY(!rig.sim.has("setup/first.bin"));
-    QVERIFY(!rig.sim.has("setup/second.bin"));
+    QCOMPARE(sim.countCommands("STOR"), 1);
+    QVERIFY(!sim.has("setup/first.bin"));
+    QVERIFY(!sim.has("setup/second.bin"));
     // nor does the half-sent copy stay behind under its temporary name
-    QCOMPARE(rig.sim.filesIn("setup"), QStringList{"user1.set"});
-    QCOMPARE(rig.sim.get("setup/user1.set"), QByteArray("the user's settings"));
+    QCOMPARE(sim.filesIn("setup"), QStringList{"user1.set"});
+    QCOMPARE(sim.get("setup/user1.set"), QByteArray("the user's settings"));
 }
 
 void TestReleases::cancelDuringExtraction()
@@ -462,10 +445,9 @@ void TestReleases::cancelDuringExtraction()
         entries << ZipEntry{QStringLiteral("part%1.bin").arg(index), "p", ZipEntry::Deflated,
                             4 << 20};
     QCOMPARE(test::writeZip(softwareFolder() + "release_6.zip", entries), QString());
-    Rig rig;
-    QVERIFY2(rig.start(), qPrintable(rig.sim.error()));
-    QVERIFY(rig.sim.put("setup/part0.bin", "the instrument's own part 0"));
-    QVERIFY(rig.sim.put("setup/part1.bin", "the instrument's own part 1"));
+    test::WindowRig rig(m_sim);
+    QVERIFY(m_sim.put("setup/part0.bin", "the instrument's own part 0"));
+    QVERIFY(m_sim.put("setup/part1.bin", "the instrument's own part 1"));
     TZoFtpForm& form = rig.form();
     clickRelease(form, "release_6.zip");
     PressOnce cancel;
@@ -482,9 +464,9 @@ void TestReleases::cancelDuringExtraction()
     QVERIFY(cancel.pressed);
     QCOMPARE(cancel.captionAtPress, QStringLiteral("Cancel"));
     // the instrument was not even contacted: its copies stay
-    QCOMPARE(rig.sim.countCommands("USER"), 0);
-    QCOMPARE(rig.sim.get("setup/part0.bin"), QByteArray("the instrument's own part 0"));
-    QCOMPARE(rig.sim.get("setup/part1.bin"), QByteArray("the instrument's own part 1"));
+    QCOMPARE(m_sim.countCommands("USER"), 0);
+    QCOMPARE(m_sim.get("setup/part0.bin"), QByteArray("the instrument's own part 0"));
+    QCOMPARE(m_sim.get("setup/part1.bin"), QByteArray("the instrument's own part 1"));
     QCOMPARE(form.StatusBar->panelText(0), kAborted);
     QCOMPARE(form.StatusBar->progressStyle(), PanelStyle::Text);
     QCOMPARE(form.CopySwToZo->text(), kCopyToZoAfterwards);
@@ -498,8 +480,9 @@ void TestReleases::failedUploadIsNotCompleted()
     QCOMPARE(test::writeZip(softwareFolder() + "release_4.zip",
                             {{"zoapp", "new app"}, {"fpga/top.bin", "new bitstream"}}),
              QString());
-    Rig rig({QStringLiteral("--fail-stor"), QStringLiteral("top.bin*")});
-    QVERIFY2(rig.start(), qPrintable(rig.sim.error()));
+    test::ZoSim sim({QStringLiteral("--fail-stor"), QStringLiteral("top.bin*")});
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    test::WindowRig rig(sim);
     TZoFtpForm& form = rig.form();
     clickRelease(form, "release_4.zip");
 
@@ -508,7 +491,7 @@ void TestReleases::failedUploadIsNotCompleted()
              qPrintable(form.ErrorLog->lines().join('\n')));
     QCOMPARE(form.MainPager->currentWidget(), form.ErrorLogPage);
     QVERIFY(form.StatusBar->panelText(0) != kUploadCompleted);
-    QCOMPARE(rig.sim.get("setup/zoapp"), QByteArray("new app"));
+    QCOMPARE(sim.get("setup/zoapp"), QByteArray("new app"));
     QCOMPARE(form.CopySwToZo->text(), kCopyToZoAfterwards);
     QVERIFY(!form.Busy);
     QVERIFY(!QFileInfo::exists(MakeTempDir()));
@@ -536,10 +519,9 @@ void TestReleases::corruptArchiveChangesNothing()
     } else {
         QCOMPARE(test::writeWithBadChecksum(archive, damaged), QString());
     }
-    Rig rig;
-    QVERIFY2(rig.start(), qPrintable(rig.sim.error()));
-    QVERIFY(rig.sim.put("setup/good.txt", "old good"));
-    QVERIFY(rig.sim.put("setup/bad.bin", "old bad"));
+    test::WindowRig rig(m_sim);
+    QVERIFY(m_sim.put("setup/good.txt", "old good"));
+    QVERIFY(m_sim.put("setup/bad.bin", "old bad"));
     TZoFtpForm& form = rig.form();
     clickRelease(form, "release_8.zip");
 
@@ -548,10 +530,10 @@ void TestReleases::corruptArchiveChangesNothing()
     QCOMPARE(dialogs.requests.size(), 1);
     QCOMPARE(dialogs.requests.first().icon, MessageIcon::Error);
     QVERIFY2(dialogs.texts().first().contains(archive), qPrintable(dialogs.texts().first()));
-    QCOMPARE(rig.sim.countCommands("DELE"), 0);
-    QCOMPARE(rig.sim.countCommands("STOR"), 0);
-    QCOMPARE(rig.sim.filesIn("setup"), (QStringList{"bad.bin", "good.txt"}));
-    QCOMPARE(rig.sim.get("setup/good.txt"), QByteArray("old good"));
+    QCOMPARE(m_sim.countCommands("DELE"), 0);
+    QCOMPARE(m_sim.countCommands("STOR"), 0);
+    QCOMPARE(m_sim.filesIn("setup"), (QStringList{"bad.bin", "good.txt"}));
+    QCOMPARE(m_sim.get("setup/good.txt"), QByteArray("old good"));
     QVERIFY(form.StatusBar->panelText(0) != kUploadCompleted);
     QCOMPARE(form.CopySwToZo->text(), kCopyToZoAfterwards);
     QVERIFY(!form.Busy);
@@ -571,12 +553,11 @@ void TestReleases::hostileArchiveStaysInTheTemporaryFolder()
                              {"..", "dots"},
                              {"bin/safe.txt", "safe"}}),
              QString());
-    Rig rig;
-    QVERIFY2(rig.start(), qPrintable(rig.sim.error()));
-    QVERIFY(rig.sim.put("setup/user1.set", "the user's settings"));
+    test::WindowRig rig(m_sim);
+    QVERIFY(m_sim.put("setup/user1.set", "the user's settings"));
     TZoFtpForm& form = rig.form();
     clickRelease(form, "release_x.zip");
-    const QString simulatorFolder = QFileInfo(rig.sim.root()).absolutePath();
+    const QString simulatorFolder = QFileInfo(m_sim.root()).absolutePath();
     const QStringList localBefore = localTreeWithout(simulatorFolder);
 
     QTest::mouseClick(form.CopySwToZo, Qt::LeftButton);
@@ -585,11 +566,11 @@ void TestReleases::hostileArchiveStaysInTheTemporaryFolder()
     QVERIFY(!QFileInfo::exists("/abs/abs.txt"));
     // every entry that is a file went by its bare name, and only into "setup"
     QCOMPARE(
-        test::treeOf(rig.sim.root()),
+        test::treeOf(m_sim.root()),
         (QStringList{"setup", "setup/abs.txt", "setup/back.txt", "setup/evil.txt",
                      "setup/evil2.txt", "setup/safe.txt", "setup/through.txt", "setup/user1.set"}));
-    QCOMPARE(rig.sim.get("setup/evil.txt"), QByteArray("up one"));
-    QCOMPARE(rig.sim.get("setup/safe.txt"), QByteArray("safe"));
+    QCOMPARE(m_sim.get("setup/evil.txt"), QByteArray("up one"));
+    QCOMPARE(m_sim.get("setup/safe.txt"), QByteArray("safe"));
     QCOMPARE(failedLines(form), QStringList());
 }
 
@@ -650,9 +631,8 @@ void TestReleases::deleteRelease()
     QFETCH(bool, stillSelected);
     QVERIFY(test::writeFile(softwareFolder() + "release1.zip", "1"));
     QVERIFY(test::writeFile(softwareFolder() + "release2.zip", "2"));
-    TZoFtpForm form({});
-    form.show();
-    form.ZoIPAddress->setEditText(QStringLiteral("127.0.0.1"));
+    test::WindowRig rig(test::closedPort());
+    TZoFtpForm& form = rig.form();
     if (select)
         clickRelease(form, "release2.zip");
     if (removedOutside)
@@ -680,10 +660,8 @@ void TestReleases::refreshedListLeavesTheButtonHarmless()
     QVERIFY(test::writeFile(softwareFolder() + "release1.zip", "1"));
     const QString desktop = test::testHome() + "/Desktop/";
     QVERIFY(test::writeFile(desktop + "release8.zip", "8"));
-    qputenv("ZOFTP_PORT", QByteArray::number(test::closedPort()));
-    TZoFtpForm form({});
-    form.show();
-    form.ZoIPAddress->setEditText(QStringLiteral("127.0.0.1"));
+    test::WindowRig rig(test::closedPort());
+    TZoFtpForm& form = rig.form();
     clickRelease(form, "release1.zip");
 
     QVERIFY(test::dropFiles(form, {desktop + "release8.zip"}));
@@ -716,10 +694,9 @@ void TestReleases::noDocumentsFolder()
     });
     const QString desktop = test::testHome() + "/Desktop/";
     QVERIFY(test::writeFile(desktop + "release8.zip", "8"));
-    Rig rig;
-    QVERIFY2(rig.start(), qPrintable(rig.sim.error()));
-    QVERIFY(rig.sim.putWeb("Software/zo/release_2.zip", "archive"));
-    QVERIFY(rig.publish(rig.sim.httpUrl("Software/zo/release_2.exe")));
+    test::WindowRig rig(m_sim);
+    QVERIFY(m_sim.putWeb("Software/zo/release_2.zip", "archive"));
+    QVERIFY(publish(m_sim, m_sim.httpUrl("Software/zo/release_2.exe")));
     TZoFtpForm& form = rig.form();
     QVERIFY(form.DataDir.isEmpty());
 
@@ -728,7 +705,7 @@ void TestReleases::noDocumentsFolder()
     QTest::mouseClick(form.RefreshList, Qt::LeftButton);
     QCOMPARE(dialogs.texts(),
              QStringList{"No Documents folder was found to keep the software releases in."});
-    QCOMPARE(rig.httpGets(), QStringList());
+    QCOMPARE(httpGets(m_sim), QStringList());
     QCOMPARE(test::treeOf(startedIn), QStringList());
     QCOMPARE(form.SoftwareReleases->count(), 0);
     QVERIFY(!form.Busy);

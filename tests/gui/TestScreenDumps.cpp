@@ -5,6 +5,7 @@
 #include "Pictures.h"
 #include "TestEnvironment.h"
 #include "WindowDriving.h"
+#include "WindowRig.h"
 #include "ZoSim.h"
 #include "core/engine/TWebCopy.h"
 #include "gui/widgets/ListBox.h"
@@ -41,7 +42,9 @@ class TestScreenDumps : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
+    void cleanupTestCase();
 
     // Screen dumps
     void getAllFetchesIntoTheAddressFolder();
@@ -62,12 +65,27 @@ private Q_SLOTS:
     void addressThatLeavesTheDataFolder();
     void addressEditedDuringTheListing();
     void noDocumentsFolder();
+
+private:
+    // the instrument of every test that needs no fault of its own
+    test::ZoSim m_sim;
 };
+
+void TestScreenDumps::initTestCase()
+{
+    QVERIFY2(m_sim.start(), qPrintable(m_sim.error()));
+}
 
 void TestScreenDumps::init()
 {
     test::forgetEarlierTests();
     QGuiApplication::clipboard()->clear();
+    QVERIFY2(m_sim.reset(), qPrintable(m_sim.error()));
+}
+
+void TestScreenDumps::cleanupTestCase()
+{
+    m_sim.stop();
 }
 
 void TestScreenDumps::getAllFetchesIntoTheAddressFolder()
@@ -84,9 +102,8 @@ void TestScreenDumps::getAllFetchesIntoTheAddressFolder()
     QVERIFY(
         test::writeFile(test::dumpsOf(kHost) + QStringLiteral("kept.bmp"), test::bitmap(10, 10)));
 
-    TZoFtpForm form({});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    test::WindowRig rig(sim);
+    TZoFtpForm& form = rig.form();
     test::press(form, form.ScreenDumps, form.GetAllScreenDumps);
 
     QCOMPARE(test::entriesOf(test::dumpsOf(kHost)),
@@ -115,9 +132,8 @@ void TestScreenDumps::getAllSkipsNamesThatAreNoLocalFile()
     test::ZoSim sim(options);
     QVERIFY(sim.put("screendumps/fine.bmp", test::bitmap(16, 9)));
     QVERIFY2(sim.start(), qPrintable(sim.error()));
-    TZoFtpForm form({});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    test::WindowRig rig(sim);
+    TZoFtpForm& form = rig.form();
 
     test::press(form, form.ScreenDumps, form.GetAllScreenDumps);
 
@@ -145,12 +161,9 @@ void TestScreenDumps::getAllFromAnInstrumentWithoutDumps_data()
 void TestScreenDumps::getAllFromAnInstrumentWithoutDumps()
 {
     QFETCH(bool, folderExists);
-    test::ZoSim sim;
-    QVERIFY(QDir().mkpath(sim.pathOf(folderExists ? "screendumps" : "reports")));
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
-    TZoFtpForm form({});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    QVERIFY(QDir().mkpath(m_sim.pathOf(folderExists ? "screendumps" : "reports")));
+    test::WindowRig rig(m_sim);
+    TZoFtpForm& form = rig.form();
     test::press(form, form.ScreenDumps, form.GetAllScreenDumps);
 
     QVERIFY(QFileInfo(test::dumpsOf(kHost)).isDir());
@@ -169,9 +182,8 @@ void TestScreenDumps::cancelDuringTheListing()
     test::ZoSim sim({QStringLiteral("--list-delay"), QStringLiteral("5")});
     QVERIFY(sim.put("screendumps/a.bmp", test::bitmap(20, 20)));
     QVERIFY2(sim.start(), qPrintable(sim.error()));
-    TZoFtpForm form({});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    test::WindowRig rig(sim);
+    TZoFtpForm& form = rig.form();
 
     QString captionWhileListing;
     const auto listing = [&sim] {
@@ -206,9 +218,8 @@ void TestScreenDumps::cancelDuringTheDownloads()
     for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
         QVERIFY(sim.put(QStringLiteral("screendumps/") + name, dump));
     QVERIFY2(sim.start(), qPrintable(sim.error()));
-    TZoFtpForm form({});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    test::WindowRig rig(sim);
+    TZoFtpForm& form = rig.form();
 
     // the second press comes once the second dump has begun to arrive
     int running = -1;
@@ -261,13 +272,10 @@ void TestScreenDumps::deleteFile()
     QFETCH(MessageButton, answer);
     QFETCH(bool, asked);
     QFETCH(bool, deleted);
-    test::ZoSim sim;
-    QVERIFY(sim.put("screendumps/a.bmp", test::bitmap(40, 30, 1)));
-    QVERIFY(sim.put("screendumps/b.bmp", test::bitmap(80, 45, 2)));
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
-    TZoFtpForm form({});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    QVERIFY(m_sim.put("screendumps/a.bmp", test::bitmap(40, 30, 1)));
+    QVERIFY(m_sim.put("screendumps/b.bmp", test::bitmap(80, 45, 2)));
+    test::WindowRig rig(m_sim);
+    TZoFtpForm& form = rig.form();
     test::press(form, form.ScreenDumps, form.GetAllScreenDumps);
     QCOMPARE(form.ScreenDumpList->lines(), (QStringList{"a.bmp", "b.bmp"}));
     if (selected >= 0)
@@ -286,7 +294,7 @@ void TestScreenDumps::deleteFile()
     } else {
         QVERIFY(dialogs.requests.isEmpty());
     }
-    QCOMPARE(sim.filesIn("screendumps"),
+    QCOMPARE(m_sim.filesIn("screendumps"),
              deleted ? QStringList{"a.bmp"} : (QStringList{"a.bmp", "b.bmp"}));
     // only the instrument's copy goes: the local file, the entry and the picture stay
     QCOMPARE(test::entriesOf(test::dumpsOf(kHost)), (QStringList{"a.bmp", "b.bmp"}));
@@ -314,18 +322,15 @@ void TestScreenDumps::deleteAllFiles()
     QFETCH(MessageButton, answer);
     QFETCH(bool, asked);
     QFETCH(bool, deleted);
-    test::ZoSim sim;
     const QStringList dumps = {"C.BMP", "a.bmp", "b.bmp"};
     for (const QString& name : dumps)
-        QVERIFY(sim.put(QStringLiteral("screendumps/") + name, test::bitmap(16, 9)));
-    QVERIFY(sim.put("screendumps/notes.txt", "kept"));
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
+        QVERIFY(m_sim.put(QStringLiteral("screendumps/") + name, test::bitmap(16, 9)));
+    QVERIFY(m_sim.put("screendumps/notes.txt", "kept"));
     // the local folder holds one of the instrument's dumps
     if (localDump)
         QVERIFY(test::writeFile(test::dumpsOf(kHost) + "a.bmp", test::bitmap(16, 9)));
-    TZoFtpForm form({});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    test::WindowRig rig(m_sim);
+    TZoFtpForm& form = rig.form();
     form.MainPager->setCurrentWidget(form.ScreenDumps);
     form.RefreshScreenDumpList();
 
@@ -338,8 +343,8 @@ void TestScreenDumps::deleteAllFiles()
             QStringLiteral("Do you want to delete ALL screen dumps on remote Zo")));
     else
         QVERIFY(dialogs.requests.isEmpty());
-    QCOMPARE(sim.wasContacted(), deleted);
-    QCOMPARE(sim.filesIn("screendumps"),
+    QCOMPARE(m_sim.wasContacted(), deleted);
+    QCOMPARE(m_sim.filesIn("screendumps"),
              deleted ? QStringList{"notes.txt"}
                      : (QStringList{"C.BMP", "a.bmp", "b.bmp", "notes.txt"}));
     QCOMPARE(test::entriesOf(test::dumpsOf(kHost)),
@@ -412,9 +417,8 @@ void TestScreenDumps::getAllCancelsAnotherBusyOperation()
     test::ZoSim sim({QStringLiteral("--sample"), QStringLiteral("--rate"), QStringLiteral("2000")});
     QVERIFY2(sim.start(), qPrintable(sim.error()));
     const QString software = test::dataDir() + QStringLiteral("Software/");
-    TZoFtpForm form({});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    test::WindowRig rig(sim);
+    TZoFtpForm& form = rig.form();
     QVERIFY(
         QFile::copy(sim.webRoot() + "/Software/zo/release_1.6.zip", software + "release_1.6.zip"));
     form.RefreshReleaseList();
@@ -503,11 +507,9 @@ void TestScreenDumps::addressEditedDuringTheListing()
     QVERIFY2(sim.start(), qPrintable(sim.error()));
     const QString outside = test::documentsPath() + QStringLiteral("/ScreenDumps/");
     auto removeOutside = qScopeGuard([&] { QDir(outside).removeRecursively(); });
-    TZoFtpForm form({});
-    form.show();
     // known already: the finished listing leaves the box as it is
-    form.ZoIPAddress->addItem(kHost);
-    test::pointAt(form, sim.ftpPort());
+    test::WindowRig rig(sim, {.known = {kHost}});
+    TZoFtpForm& form = rig.form();
     test::DialogRecorder dialogs;
 
     // the downloads take the address in the box once the listing is done
@@ -531,10 +533,8 @@ void TestScreenDumps::addressEditedDuringTheListing()
 
 void TestScreenDumps::noDocumentsFolder()
 {
-    test::ZoSim sim;
-    QVERIFY(sim.put("screendumps/a.bmp", test::bitmap(16, 9)));
-    QVERIFY(sim.put("system.cfg", "name=zo\n"));
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    QVERIFY(m_sim.put("screendumps/a.bmp", test::bitmap(16, 9)));
+    QVERIFY(m_sim.put("system.cfg", "name=zo\n"));
     const QString documents = test::documentsPath();
     QVERIFY(QDir().rename(documents, documents + ".away"));
     // without a data folder, paths would be taken from wherever the program was started
@@ -549,10 +549,9 @@ void TestScreenDumps::noDocumentsFolder()
         QDir().rename(documents + ".away", documents);
     });
 
-    TZoFtpForm form({QStringLiteral("-M")});
+    test::WindowRig rig(m_sim, {.arguments = {QStringLiteral("-M")}});
+    TZoFtpForm& form = rig.form();
     QVERIFY(form.DataDir.isEmpty());
-    form.show();
-    test::pointAt(form, sim.ftpPort());
     test::DialogRecorder dialogs;
     test::typeAddress(form, kHost);
     QCOMPARE(form.ScreenDumpList->count(), 0);
@@ -566,10 +565,10 @@ void TestScreenDumps::noDocumentsFolder()
                                               "instrument's files in."));
         QCOMPARE(request.icon, MessageIcon::Error);
     }
-    QVERIFY(!sim.wasContacted());
+    QVERIFY(!m_sim.wasContacted());
     QCOMPARE(test::entriesOf(startedIn + "/127.0.0.1/ScreenDumps"), QStringList{"there.bmp"});
     QCOMPARE(test::readFile(startedIn + "/127.0.0.1/system.cfg"), QByteArray("name=local\n"));
-    QCOMPARE(sim.get("system.cfg"), QByteArray("name=zo\n"));
+    QCOMPARE(m_sim.get("system.cfg"), QByteArray("name=zo\n"));
     QCOMPARE(form.ScreenDumpList->count(), 0);
     QVERIFY(!form.Busy);
     QCOMPARE(form.GetAllScreenDumps->text(), QStringLiteral("Get All"));

@@ -5,6 +5,7 @@
 #include "Pictures.h"
 #include "TestEnvironment.h"
 #include "WindowDriving.h"
+#include "WindowRig.h"
 #include "ZoSim.h"
 #include "gui/widgets/ListBox.h"
 #include "gui/widgets/PanelBar.h"
@@ -26,9 +27,8 @@ using namespace zo;
 
 namespace {
 
-const QString kDesignedText = QStringLiteral("192.168.0.");
-const QSize kDesignedSize(776, 444);
-const QString kNoManifest = QStringLiteral("http://127.0.0.1:9/Software/zo/setup3.ini");
+const QString kFirstRunAddress = QStringLiteral("192.168.0.");
+const QSize kFirstRunSize(776, 444);
 
 QString settingsFile()
 {
@@ -78,16 +78,16 @@ QString keptState(const TZoFtpForm& form)
         .arg(form.VideoStandard->topPanel());
 }
 
-QString designedState()
+QString firstRunState()
 {
     return QStringLiteral("history= index=-1 text=192.168.0. panel=0");
 }
 
 // Where the window's client area stands when the window itself stands at the top-left corner.
-QRect designedGeometry(const TZoFtpForm& form)
+QRect firstRunGeometry(const TZoFtpForm& form)
 {
     const QPoint frame = form.geometry().topLeft() - form.frameGeometry().topLeft();
-    return QRect(frame, kDesignedSize);
+    return QRect(frame, kFirstRunSize);
 }
 
 } // namespace
@@ -97,8 +97,10 @@ class TestSettings : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
+    void cleanupTestCase();
 
     // The address history
     void batchAddsItsHostOnce();
@@ -123,11 +125,21 @@ private Q_SLOTS:
     void storedPanelOutOfRange();
     void damagedStore_data();
     void damagedStore();
+
+private:
+    // the instrument of every test that needs no fault of its own
+    test::ZoSim m_sim;
 };
+
+void TestSettings::initTestCase()
+{
+    QVERIFY2(m_sim.start(), qPrintable(m_sim.error()));
+}
 
 void TestSettings::init()
 {
     test::forgetEarlierTests();
+    QVERIFY2(m_sim.reset(), qPrintable(m_sim.error()));
 }
 
 void TestSettings::cleanup()
@@ -136,19 +148,19 @@ void TestSettings::cleanup()
     if (QFileInfo(settingsFile()).isDir())
         QDir(settingsFile()).removeRecursively();
     QFile::remove(settingsFile());
-    qputenv("ZOFTP_MANIFEST_URL", kNoManifest.toUtf8());
+}
+
+void TestSettings::cleanupTestCase()
+{
+    m_sim.stop();
 }
 
 void TestSettings::batchAddsItsHostOnce()
 {
-    test::ZoSim sim;
     for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
-        QVERIFY(sim.put(QStringLiteral("screendumps/") + name, test::bitmap(16, 9)));
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
-    TZoFtpForm form({});
-    form.show();
-    form.ZoIPAddress->addItem(QStringLiteral("127.0.0.9"));
-    test::pointAt(form, sim.ftpPort());
+        QVERIFY(m_sim.put(QStringLiteral("screendumps/") + name, test::bitmap(16, 9)));
+    test::WindowRig rig(m_sim, {.known = {QStringLiteral("127.0.0.9")}});
+    TZoFtpForm& form = rig.form();
 
     form.MainPager->setCurrentWidget(form.ScreenDumps);
     QTest::mouseClick(form.GetAllScreenDumps, Qt::LeftButton);
@@ -170,14 +182,11 @@ void TestSettings::batchAddsItsHostOnce()
 
 void TestSettings::letterCaseOfTheHost()
 {
-    test::ZoSim sim;
-    QVERIFY(sim.put("reports/2026/r.txt", "r"));
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
-    TZoFtpForm form({});
-    form.show();
-    form.ZoIPAddress->addItem(QStringLiteral("localhost"));
+    QVERIFY(m_sim.put("reports/2026/r.txt", "r"));
+    test::WindowRig rig(m_sim, {.known = {QStringLiteral("localhost")}});
+    TZoFtpForm& form = rig.form();
     form.ZoIPAddress->setCurrentIndex(-1);
-    test::pointAt(form, sim.ftpPort(), QStringLiteral("LOCALHOST"));
+    form.ZoIPAddress->setEditText(QStringLiteral("LOCALHOST"));
     form.MainPager->setCurrentWidget(form.ReportFiles);
 
     QTest::mouseClick(form.ListReports, Qt::LeftButton);
@@ -198,9 +207,8 @@ void TestSettings::letterCaseOfTheHost()
 
 void TestSettings::failedConnectionAddsNothing()
 {
-    TZoFtpForm form({QStringLiteral("-M")});
-    form.show();
-    test::pointAt(form, test::closedPort());
+    test::WindowRig rig(test::closedPort(), {.arguments = {QStringLiteral("-M")}});
+    TZoFtpForm& form = rig.form();
 
     form.MainPager->setCurrentWidget(form.ScreenDumps);
     QTest::mouseClick(form.GetAllScreenDumps, Qt::LeftButton);
@@ -230,9 +238,8 @@ void TestSettings::itemFailedAfterConnectingAddsItsHost()
     test::ZoSim sim(options);
     QVERIFY2(sim.start(), qPrintable(sim.error()));
     QVERIFY(test::writeFile(test::dataDir() + "127.0.0.1/system.cfg", "name=zo\n"));
-    TZoFtpForm form({QStringLiteral("-M")});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    test::WindowRig rig(sim, {.arguments = {QStringLiteral("-M")}});
+    TZoFtpForm& form = rig.form();
     form.MainPager->setCurrentWidget(form.Manufacturing);
 
     QTest::mouseClick(put ? form.PutConfigFile : form.GetConfigFile, Qt::LeftButton);
@@ -247,10 +254,8 @@ void TestSettings::webDownloadLeavesTheHistory()
 {
     test::ZoSim sim({QStringLiteral("--sample")});
     QVERIFY2(sim.start(), qPrintable(sim.error()));
-    qputenv("ZOFTP_MANIFEST_URL", sim.manifestUrl().toUtf8());
-    TZoFtpForm form({});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    test::WindowRig rig(sim);
+    TZoFtpForm& form = rig.form();
 
     QTest::mouseClick(form.RefreshList, Qt::LeftButton);
 
@@ -298,19 +303,16 @@ void TestSettings::pickingAnEntryFollowsIt()
 
 void TestSettings::twoInstruments()
 {
-    test::ZoSim first;
-    QVERIFY(first.put("screendumps/first.bmp", test::bitmap(16, 9, 1)));
-    QVERIFY2(first.start(), qPrintable(first.error()));
+    QVERIFY(m_sim.put("screendumps/first.bmp", test::bitmap(16, 9, 1)));
     // one account port for both, as for real instruments
-    test::ZoSim second({QStringLiteral("--ftp-port"), QString::number(first.ftpPort()),
+    test::ZoSim second({QStringLiteral("--ftp-port"), QString::number(m_sim.ftpPort()),
                         QStringLiteral("--no-http")},
                        QStringLiteral("127.0.0.5"));
     QVERIFY(second.put("screendumps/second.bmp", test::bitmap(32, 18, 2)));
     QVERIFY2(second.start(), qPrintable(second.error()));
 
-    TZoFtpForm form({});
-    form.show();
-    test::pointAt(form, first.ftpPort());
+    test::WindowRig rig(m_sim);
+    TZoFtpForm& form = rig.form();
     form.MainPager->setCurrentWidget(form.ScreenDumps);
     QTest::mouseClick(form.GetAllScreenDumps, Qt::LeftButton);
     test::typeAddress(form, QStringLiteral("127.0.0.5"));
@@ -425,7 +427,7 @@ void TestSettings::otherPixelsPerInch()
     form.show();
     QCOMPARE(keptState(form), kept);
     QVERIFY(form.isMaximized());
-    QCOMPARE(form.normalGeometry(), designedGeometry(form));
+    QCOMPARE(form.normalGeometry(), firstRunGeometry(form));
 }
 
 void TestSettings::firstRun()
@@ -433,13 +435,13 @@ void TestSettings::firstRun()
     TZoFtpForm form({});
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    QCOMPARE(keptState(form), designedState());
+    QCOMPARE(keptState(form), firstRunState());
     QCOMPARE(form.frameGeometry().topLeft(), QPoint(0, 0));
-    QCOMPARE(form.geometry(), designedGeometry(form));
+    QCOMPARE(form.geometry(), firstRunGeometry(form));
     QVERIFY(!form.isMaximized() && !form.isMinimized());
     QCOMPARE(form.VideoStandard->panelCaption(form.VideoStandard->topPanel()),
              QStringLiteral("SD"));
-    QCOMPARE(form.ScreenDumpDir->text(), test::dumpsOf(kDesignedText));
+    QCOMPARE(form.ScreenDumpDir->text(), test::dumpsOf(kFirstRunAddress));
 }
 
 void TestSettings::storedIndexWithoutEntry_data()
@@ -530,8 +532,8 @@ void TestSettings::damagedStore()
         TZoFtpForm form({});
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(keptState(form), designedState());
-        QCOMPARE(form.geometry(), designedGeometry(form));
+        QCOMPARE(keptState(form), firstRunState());
+        QCOMPARE(form.geometry(), firstRunGeometry(form));
         QVERIFY(!form.isMaximized() && !form.isMinimized());
         form.RememberDeviceAddress(QStringLiteral("127.0.0.2"));
         kept = keptState(form);
@@ -550,7 +552,7 @@ void TestSettings::damagedStore()
     test::DialogRecorder dialogs;
     TZoFtpForm form({});
     form.show();
-    QCOMPARE(keptState(form), saved ? kept : designedState());
+    QCOMPARE(keptState(form), saved ? kept : firstRunState());
 }
 
 ZO_GUI_TEST_MAIN(TestSettings)

@@ -5,6 +5,7 @@
 #include "Pictures.h"
 #include "TestEnvironment.h"
 #include "WindowDriving.h"
+#include "WindowRig.h"
 #include "ZoSim.h"
 #include "core/engine/TWebCopy.h"
 #include "gui/widgets/ListBox.h"
@@ -51,7 +52,9 @@ class TestTransfers : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void init();
+    void cleanupTestCase();
     void statusBarFollowsTheItems();
     void successfulBatchLeavesNoTrace();
     void unreachableBatchIsReported();
@@ -62,24 +65,37 @@ private Q_SLOTS:
     void closingStopsTheTransfers();
     void zeroSizeSetsMaxToZero();
     void errorLogClear();
+
+private:
+    // the instrument of every test that needs no fault of its own
+    test::ZoSim m_sim;
 };
+
+void TestTransfers::initTestCase()
+{
+    QVERIFY2(m_sim.start(), qPrintable(m_sim.error()));
+}
 
 void TestTransfers::init()
 {
     QDir(test::dataDir()).removeRecursively();
+    QVERIFY2(m_sim.reset(), qPrintable(m_sim.error()));
+}
+
+void TestTransfers::cleanupTestCase()
+{
+    m_sim.stop();
 }
 
 void TestTransfers::statusBarFollowsTheItems()
 {
-    test::ZoSim sim;
     QStringList names;
     for (int index = 1; index <= 5; ++index) {
         names << QStringLiteral("f%1.bin").arg(index);
-        QVERIFY(sim.put(QStringLiteral("screendumps/") + names.last(), filler(3000 * index)));
+        QVERIFY(m_sim.put(QStringLiteral("screendumps/") + names.last(), filler(3000 * index)));
     }
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
-    TZoFtpForm form({});
-    test::pointAt(form, sim.ftpPort());
+    test::WindowRig rig(m_sim, {.shown = false});
+    TZoFtpForm& form = rig.form();
     StartLog starts(form);
     form.Busy = true;
     const QString local = test::testHome() + QStringLiteral("/status/");
@@ -102,16 +118,14 @@ void TestTransfers::statusBarFollowsTheItems()
     QCOMPARE(starts.operations.last(), QStringLiteral("Delete File 1 of 1: "));
     QCOMPARE(starts.styles.last(), PanelStyle::Text);
     QCOMPARE(form.WebCopy->Items.Count(), 0);
-    QVERIFY(!sim.has("screendumps/f1.bin"));
+    QVERIFY(!m_sim.has("screendumps/f1.bin"));
 }
 
 void TestTransfers::successfulBatchLeavesNoTrace()
 {
-    test::ZoSim sim;
-    QVERIFY(sim.put("reports/2026/r.txt", "r"));
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
-    TZoFtpForm form({});
-    test::pointAt(form, sim.ftpPort());
+    QVERIFY(m_sim.put("reports/2026/r.txt", "r"));
+    test::WindowRig rig(m_sim, {.shown = false});
+    TZoFtpForm& form = rig.form();
     form.MainPager->setCurrentWidget(form.ReportFiles);
     form.Busy = true;
     QStringList names;
@@ -125,8 +139,8 @@ void TestTransfers::successfulBatchLeavesNoTrace()
 
 void TestTransfers::unreachableBatchIsReported()
 {
-    TZoFtpForm form({});
-    test::pointAt(form, test::closedPort());
+    test::WindowRig rig(test::closedPort(), {.shown = false});
+    TZoFtpForm& form = rig.form();
     StartLog starts(form);
     form.Busy = true;
     form.TransferFiles(test::testHome() + QStringLiteral("/unreachable/"),
@@ -143,10 +157,8 @@ void TestTransfers::unreachableBatchIsReported()
 
 void TestTransfers::unreportedWhenNotBusy()
 {
-    test::ZoSim sim;
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
-    TZoFtpForm form({});
-    test::pointAt(form, sim.ftpPort());
+    test::WindowRig rig(m_sim, {.shown = false});
+    TZoFtpForm& form = rig.form();
     form.MainPager->setCurrentWidget(form.ReportFiles);
     form.TransferFiles(test::testHome() + QStringLiteral("/quiet/"), QStringLiteral("\\"),
                        {"nothere.cfg"}, false);
@@ -167,9 +179,8 @@ void TestTransfers::secondPressCancels()
     QVERIFY(sim.put("screendumps/a.bmp", test::bitmap(1000, 1000)));
     QVERIFY(sim.put("screendumps/b.bmp", test::bitmap(10, 10)));
     QVERIFY2(sim.start(), qPrintable(sim.error()));
-    TZoFtpForm form({});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    test::WindowRig rig(sim);
+    TZoFtpForm& form = rig.form();
     form.MainPager->setCurrentWidget(form.ScreenDumps);
 
     bool pressedAgain = false;
@@ -207,9 +218,8 @@ void TestTransfers::otherCommandsWaitForTheRunningBatch()
     QVERIFY(sim.put("screendumps/a.bmp", test::bitmap(700, 700)));
     QVERIFY(sim.put("reports/2026/r.txt", "r"));
     QVERIFY2(sim.start(), qPrintable(sim.error()));
-    TZoFtpForm form({});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    test::WindowRig rig(sim);
+    TZoFtpForm& form = rig.form();
     form.ReportList->addLine(QStringLiteral("from before"));
 
     bool pressed = false;
@@ -240,9 +250,8 @@ void TestTransfers::busyCommandsWaitForAPlainBatch()
     QVERIFY(sim.put("reports/2026/r.txt", "r"));
     QVERIFY(sim.put("screendumps/a.bmp", test::bitmap(4, 4)));
     QVERIFY2(sim.start(), qPrintable(sim.error()));
-    TZoFtpForm form({});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    test::WindowRig rig(sim);
+    TZoFtpForm& form = rig.form();
 
     // "Get All" pressed while "List Reports" waits for its listing cannot start
     QTimer::singleShot(300, &form,
@@ -263,9 +272,8 @@ void TestTransfers::closingStopsTheTransfers()
     QVERIFY(sim.put("screendumps/a.bmp", test::bitmap(1000, 1000)));
     QVERIFY(sim.put("screendumps/b.bmp", test::bitmap(1000, 1000, 2)));
     QVERIFY2(sim.start(), qPrintable(sim.error()));
-    TZoFtpForm form({});
-    form.show();
-    test::pointAt(form, sim.ftpPort());
+    test::WindowRig rig(sim);
+    TZoFtpForm& form = rig.form();
     bool closed = false;
     QObject::connect(form.WebCopy, &TWebCopy::OnCopyProgress, &form,
                      [&](int, quint64 size, quint64) {
@@ -289,11 +297,9 @@ void TestTransfers::closingStopsTheTransfers()
 
 void TestTransfers::zeroSizeSetsMaxToZero()
 {
-    test::ZoSim sim;
-    QVERIFY(sim.put("screendumps/empty.bmp", QByteArray()));
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
-    TZoFtpForm form({});
-    test::pointAt(form, sim.ftpPort());
+    QVERIFY(m_sim.put("screendumps/empty.bmp", QByteArray()));
+    test::WindowRig rig(m_sim, {.shown = false});
+    TZoFtpForm& form = rig.form();
     form.TransferFiles(test::testHome() + QStringLiteral("/zero/"), QStringLiteral("screendumps\\"),
                        {"empty.bmp"}, false);
     QCOMPARE(form.StatusBar->progressMax(), quint64(0));

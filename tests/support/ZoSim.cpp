@@ -5,6 +5,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTcpServer>
 
@@ -94,6 +95,41 @@ void ZoSim::stop()
         m_process.kill();
         m_process.waitForFinished(5000);
     }
+}
+
+bool ZoSim::reset()
+{
+    if (m_process.state() != QProcess::Running) {
+        m_error = QStringLiteral("zo-sim is no longer running: ") +
+                  QString::fromLocal8Bit(m_process.readAllStandardError());
+        return false;
+    }
+    if (!emptyFolder(root()) || !emptyFolder(webRoot()))
+        return false;
+    const qsizetype loginOption = m_options.indexOf(QStringLiteral("--login-dir"));
+    if (loginOption >= 0 && loginOption + 1 < m_options.size() &&
+        !QDir().mkpath(pathOf(m_options[loginOption + 1]))) {
+        m_error = QStringLiteral("cannot make the login folder again");
+        return false;
+    }
+    clearLog();
+    return true;
+}
+
+bool ZoSim::emptyFolder(const QString& folder)
+{
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                             QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const bool removed = entry.isDir() && !entry.isSymLink()
+                                 ? QDir(entry.filePath()).removeRecursively()
+                                 : QFile::remove(entry.filePath());
+        if (!removed) {
+            m_error = QStringLiteral("cannot remove ") + entry.filePath();
+            return false;
+        }
+    }
+    return true;
 }
 
 bool ZoSim::put(const QString& relative, const QByteArray& content) const

@@ -9,7 +9,8 @@
 namespace zo::test {
 
 // The simulated instrument (tools/zo-sim) on free loopback ports, with a root folder and a web
-// root of its own. start() fails, never skips, when the simulator cannot run.
+// root of its own. start() fails, never skips, when the simulator cannot run. One simulator can
+// serve every test of a class: reset() between the tests empties its folders and its log.
 class ZoSim
 {
 public:
@@ -21,6 +22,10 @@ public:
     // Starts and waits for the READY line; on failure, error() says why.
     bool start();
     void stop();
+    // Empties the FTP root, the web root and the log, as a fresh start leaves them (the login
+    // folder of --login-dir stays); fails when the simulator no longer runs. On failure, error()
+    // says why.
+    bool reset();
     QString error() const { return m_error; }
 
     QString host() const { return m_host; }
@@ -49,6 +54,8 @@ public:
     void clearLog() const;
 
 private:
+    bool emptyFolder(const QString& folder);
+
     QStringList m_options;
     QString m_host;
     QTemporaryDir m_folder;
