@@ -120,6 +120,8 @@ private Q_SLOTS:
     void refusedDelete();
     void truncatedUploadFails();
     void safeReplaceKeepsTheOldFile();
+    void replaceWhereRenamesCannotReplace_data();
+    void replaceWhereRenamesCannotReplace();
     void httpDownloads();
 };
 
@@ -563,6 +565,43 @@ void TestWebCopy::safeReplaceKeepsTheOldFile()
         second.batches.ReplaceRemoteFiles(local, QStringLiteral("\\"), {"system.cfg"}).succeeded());
     QCOMPARE(healthy.get("system.cfg"), QByteArray("new config"));
     QCOMPARE(healthy.filesIn(QString()), QStringList{"system.cfg"});
+}
+
+void TestWebCopy::replaceWhereRenamesCannotReplace_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QByteArray>("held");
+    QTest::addColumn<QStringList>("commands");
+    // the old file goes only once the new copy is complete, and then only to free its name
+    QTest::newRow("complete copy")
+        << QStringList{"--no-rename-over"} << QByteArray("new config")
+        << QStringList{"STOR system.cfg.upload", "SIZE system.cfg.upload", "RNFR system.cfg.upload",
+                       "RNTO system.cfg",        "DELE system.cfg",        "RNFR system.cfg.upload",
+                       "RNTO system.cfg"};
+    QTest::newRow("copy cut short")
+        << QStringList{"--no-rename-over", "--truncate-stor", "*.upload"}
+        << QByteArray("old config")
+        << QStringList{"STOR system.cfg.upload", "SIZE system.cfg.upload",
+                       "DELE system.cfg.upload"};
+}
+
+void TestWebCopy::replaceWhereRenamesCannotReplace()
+{
+    QFETCH(QStringList, faults);
+    test::ZoSim sim(faults);
+    QVERIFY(sim.put("system.cfg", "old config"));
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    Rig rig(sim.ftpPort());
+    const QString local = freshFolder(QStringLiteral("no-rename-over"));
+    QVERIFY(test::writeFile(local + QStringLiteral("system.cfg"), "new config"));
+
+    rig.batches.ReplaceRemoteFiles(local, QStringLiteral("\\"), {"system.cfg"});
+
+    QFETCH(QByteArray, held);
+    QCOMPARE(sim.get("system.cfg"), held);
+    QCOMPARE(sim.filesIn(QString()), QStringList{"system.cfg"});
+    QFETCH(QStringList, commands);
+    QCOMPARE(sim.commandsOf({"STOR", "SIZE", "RNFR", "RNTO", "DELE"}), commands);
 }
 
 void TestWebCopy::httpDownloads()
