@@ -1,6 +1,6 @@
-#include "core/engine/CurlTransfer.h"
-
 #include "core/engine/CurlRequest.h"
+#include "core/engine/CurlTransfer.h"
+#include "core/engine/EngineTexts.h"
 #include "core/files/LocalPaths.h"
 #include "core/files/SafeFile.h"
 #include "core/listing/FtpListing.h"
@@ -17,9 +17,9 @@
 namespace zo {
 namespace {
 
-// libcurl's receive buffer: where data arrives fast (loopback, a LAN) one read from the socket
-// takes up to this much, so a large file costs a quarter of the reads, polls and progress calls
-// that 128 KiB would
+// libcurl's receive buffer: where data arrives fast (loopback, a LAN) one read
+// from the socket takes up to this much, so a large file costs a quarter of the
+// reads, polls and progress calls that 128 KiB would
 constexpr long kBufferSize = 512 * 1024;
 constexpr long kAcceptTimeoutMs = 10000;
 constexpr qint64 kListingLimit = 64 * 1024 * 1024;
@@ -150,7 +150,8 @@ void CurlTransfer::prepare(CurlRequest& request, const ItemJob& job)
 int CurlTransfer::perform(CurlRequest& request)
 {
     request.result = curl_easy_perform(request.curl);
-    // the last figures of a finished transfer are shown even when they came too soon
+    // the last figures of a finished transfer are shown even when they came too
+    // soon
     if (request.result == CURLE_OK)
         reportProgress(request);
     curl_easy_getinfo(request.curl, CURLINFO_PRETRANSFER_TIME_T, &request.pretransfer);
@@ -163,36 +164,33 @@ void CurlTransfer::reportFtpFailure(const CurlRequest& request, const ItemJob& j
 {
     if (request.result == CURLE_ABORTED_BY_CALLBACK) {
         if (request.foreignPeer)
-            report(kErrorForeignPeer, QStringLiteral("Refused a data connection from %1 during %2: "
-                                                     "only the instrument %3 may connect")
-                                          .arg(request.foreignAddress, what, job.host));
+            report(kErrorForeignPeer,
+                   texts::kForeignDataConnection.arg(request.foreignAddress, what, job.host));
         return;
     }
     if (request.failedBeforeSession()) {
-        report(kErrorConnect, QStringLiteral("Cannot connect to FTP server ") + job.host);
+        report(kErrorConnect, texts::kCannotConnectFtp + job.host);
         return;
     }
     switch (request.result) {
     case CURLE_OPERATION_TIMEDOUT:
-        report(kErrorTimeout, QStringLiteral("Gave up on %1: nothing arrived from %2 for %3 s")
-                                  .arg(what, job.host, seconds(m_settings.stallTimeoutMs)));
+        report(kErrorTimeout,
+               texts::kFtpGaveUp.arg(what, job.host, seconds(m_settings.stallTimeoutMs)));
         break;
     case CURLE_FTP_ACCEPT_TIMEOUT:
     case CURLE_FTP_ACCEPT_FAILED:
     case CURLE_FTP_PORT_FAILED:
-        report(kErrorTimeout, QStringLiteral("The instrument %1 did not open the data connection "
-                                             "for %2 (active mode)")
-                                  .arg(job.host, what));
+        report(kErrorTimeout, texts::kNoActiveDataConnection.arg(job.host, what));
         break;
     case CURLE_PARTIAL_FILE:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
     case CURLE_GOT_NOTHING:
-        report(kErrorBrokenOff,
-               QStringLiteral("The connection to %1 broke off during %2").arg(job.host, what));
+        report(kErrorBrokenOff, texts::kFtpBrokeOff.arg(job.host, what));
         break;
     default:
-        // a file or folder the instrument does not have: the item's failure says enough
+        // a file or folder the instrument does not have: the item's failure says
+        // enough
         break;
     }
 }
@@ -202,24 +200,21 @@ ItemOutcome CurlTransfer::ftpDownload(const ItemJob& job)
     const QString remoteName = afterLastSlash(job.url);
     const QString localName = job.targetFilename.isEmpty() ? remoteName : job.targetFilename;
     const QString localPath = localFilePath(job.targetDir, localName);
-    const QString what = QStringLiteral("the download of ") + job.url;
+    const QString what = texts::kDuringDownload + job.url;
     if (hasControlCharacter(job.url)) {
-        report(kErrorUnsafeName, QStringLiteral("Refused to fetch %1: the name holds control "
-                                                "characters")
-                                     .arg(job.url));
+        report(kErrorUnsafeName, texts::kRefusedToFetch.arg(job.url));
         return {};
     }
     if (!isSafeLocalName(localName)) {
-        report(kErrorUnsafeName, QStringLiteral("Refused to store %1 as %2: that is no file name "
-                                                "inside the folder")
-                                     .arg(job.url, localPath));
+        report(kErrorUnsafeName, texts::kRefusedToStore.arg(job.url, localPath));
         return {};
     }
     createFolderPath(job.targetDir);
-    // the data goes to a temporary file that replaces the real one only once it is complete
+    // the data goes to a temporary file that replaces the real one only once it
+    // is complete
     SafeFile file(localPath);
     if (!file.open()) {
-        report(kErrorTargetFile, QStringLiteral("Cannot create target file ") + localPath);
+        report(kErrorTargetFile, texts::kCannotCreateTargetFile + localPath);
         return {};
     }
     CurlRequest request;
@@ -238,22 +233,22 @@ ItemOutcome CurlTransfer::ftpDownload(const ItemJob& job)
     if (request.result != CURLE_OK || request.writeFailed) {
         file.cancel();
         if (request.writeFailed)
-            report(kErrorTargetFile, QStringLiteral("Cannot create target file ") + localPath);
+            report(kErrorTargetFile, texts::kCannotCreateTargetFile + localPath);
         else
             reportFtpFailure(request, job, what);
         return {};
     }
-    // Another length than listed: either the file changed since, or the transfer was cut
-    // short although the server said it was complete. The size the server gives now tells
-    // which (the check libcurl makes when it has asked for the size itself).
+    // Another length than listed: either the file changed since, or the transfer
+    // was cut short although the server said it was complete. The size the server
+    // gives now tells which (the check libcurl makes when it has asked for the
+    // size itself).
     if (listed && request.received != job.listedSize && remoteSize(job, url) != request.received) {
         file.cancel();
-        report(kErrorBrokenOff,
-               QStringLiteral("The connection to %1 broke off during %2").arg(job.host, what));
+        report(kErrorBrokenOff, texts::kFtpBrokeOff.arg(job.host, what));
         return {};
     }
     if (!file.commit()) {
-        report(kErrorTargetFile, QStringLiteral("Cannot create target file ") + localPath);
+        report(kErrorTargetFile, texts::kCannotCreateTargetFile + localPath);
         return {};
     }
     return {true, false, {}};
@@ -263,20 +258,18 @@ ItemOutcome CurlTransfer::ftpUpload(const ItemJob& job)
 {
     QFile source(job.url);
     if (!source.open(QIODevice::ReadOnly)) {
-        report(kErrorSourceFile, QStringLiteral("Cannot open source file ") + job.url);
+        report(kErrorSourceFile, texts::kCannotOpenSourceFile + job.url);
         return {};
     }
     const QString name =
         job.targetFilename.isEmpty() ? QFileInfo(job.url).fileName() : job.targetFilename;
     if (name.isEmpty() || hasControlCharacter(name) || hasControlCharacter(job.targetDir) ||
         name.contains(QLatin1Char('/'))) {
-        report(
-            kErrorUnsafeName,
-            QStringLiteral("Refused to send %1: \"%2\" is no remote file name").arg(job.url, name));
+        report(kErrorUnsafeName, texts::kRefusedToSend.arg(job.url, name));
         return {};
     }
     const QString sentName = job.replaceSafely ? name + kUploadSuffix : name;
-    const QString what = QStringLiteral("the upload of ") + job.url;
+    const QString what = texts::kDuringUpload + job.url;
     const QString folder = job.targetDir;
     const QByteArray url = ftpUrl(job, folder + sentName);
 
@@ -295,7 +288,7 @@ ItemOutcome CurlTransfer::ftpUpload(const ItemJob& job)
     perform(request);
     if (request.result != CURLE_OK) {
         if (request.readFailed)
-            report(kErrorSourceFile, QStringLiteral("Cannot open source file ") + job.url);
+            report(kErrorSourceFile, texts::kCannotOpenSourceFile + job.url);
         else
             reportFtpFailure(request, job, what);
         curl_off_t sent = 0;
@@ -315,9 +308,7 @@ ItemOutcome CurlTransfer::ftpUpload(const ItemJob& job)
             return {};
         }
         report(kErrorIncompleteUpload,
-               QStringLiteral("The instrument %1 kept its old %2: the new copy arrived as %3 but "
-                              "could not replace it")
-                   .arg(job.host, folder + name, folder + sentName));
+               texts::kUploadNotPlaced.arg(job.host, folder + name, folder + sentName));
         return {};
     }
     return {true, false, {}};
@@ -325,8 +316,8 @@ ItemOutcome CurlTransfer::ftpUpload(const ItemJob& job)
 
 void CurlTransfer::removeLeftover(const ItemJob& job, const QString& folder, const QString& name)
 {
-    // brief and best effort, also after a cancel: a half-sent copy is of no use to the
-    // instrument, and its real file was never touched
+    // brief and best effort, also after a cancel: a half-sent copy is of no use
+    // to the instrument, and its real file was never touched
     CurlRequest request;
     prepare(request, job);
     request.cancel = nullptr;
@@ -358,15 +349,13 @@ bool CurlTransfer::confirmRemoteSize(const ItemJob& job, const QByteArray& url, 
     if (request.result == CURLE_OK && (remoteSize < 0 || remoteSize == expected))
         return true;
     if (request.result == CURLE_OK || request.result == CURLE_REMOTE_FILE_NOT_FOUND) {
-        report(kErrorIncompleteUpload,
-               QStringLiteral("The instrument %1 holds %2 of the %3 bytes sent as %4")
-                   .arg(job.host)
-                   .arg(std::max<curl_off_t>(remoteSize, 0))
-                   .arg(expected)
-                   .arg(shownName));
+        report(kErrorIncompleteUpload, texts::kUploadIncomplete.arg(job.host)
+                                           .arg(std::max<curl_off_t>(remoteSize, 0))
+                                           .arg(expected)
+                                           .arg(shownName));
         return false;
     }
-    reportFtpFailure(request, job, QStringLiteral("the check of ") + shownName);
+    reportFtpFailure(request, job, texts::kDuringCheck + shownName);
     return false;
 }
 
@@ -400,8 +389,8 @@ bool CurlTransfer::renameRemote(const ItemJob& job, const QByteArray& folderUrl,
     const QByteArray renameTo = "RNTO " + to.toUtf8();
     if (attempt({renameFrom, renameTo}))
         return true;
-    // some servers refuse to rename onto an existing file: remove it only now that the new copy
-    // is complete on the instrument
+    // some servers refuse to rename onto an existing file: remove it only now
+    // that the new copy is complete on the instrument
     return attempt({"*DELE " + to.toUtf8(), renameFrom, renameTo});
 }
 
@@ -414,8 +403,7 @@ ItemOutcome CurlTransfer::ftpDelete(const ItemJob& job)
         name = job.url.mid(cut + 1);
     }
     if (name.isEmpty() || hasControlCharacter(name) || hasControlCharacter(job.targetDir)) {
-        report(kErrorUnsafeName,
-               QStringLiteral("Refused to delete \"%1\": that is no remote file name").arg(name));
+        report(kErrorUnsafeName, texts::kRefusedToDelete.arg(name));
         return {false, true, {}};
     }
     CurlRequest request;
@@ -429,7 +417,7 @@ ItemOutcome CurlTransfer::ftpDelete(const ItemJob& job)
         return {true, false, {}};
     if (request.result == CURLE_QUOTE_ERROR || request.result == CURLE_REMOTE_ACCESS_DENIED)
         return {false, true, {}};
-    reportFtpFailure(request, job, QStringLiteral("the deletion of ") + job.targetDir + name);
+    reportFtpFailure(request, job, texts::kDuringDeletion + job.targetDir + name);
     return {};
 }
 
@@ -462,7 +450,7 @@ CurlTransfer::Listing CurlTransfer::fetchListing(const ItemJob& job, const QStri
             m_mlsdUnsupported = true;
             continue;
         }
-        reportFtpFailure(request, job, QStringLiteral("the listing of ") + job.url);
+        reportFtpFailure(request, job, texts::kDuringListing + job.url);
         return listing;
     }
 }
@@ -472,9 +460,7 @@ ItemOutcome CurlTransfer::ftpList(const ItemJob& job)
     QString pattern = job.url;
     pattern.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (hasControlCharacter(pattern)) {
-        report(kErrorUnsafeName,
-               QStringLiteral("Refused to list \"%1\": the name holds control characters")
-                   .arg(pattern));
+        report(kErrorUnsafeName, texts::kRefusedToList.arg(pattern));
         return {};
     }
     const qsizetype cut = pattern.lastIndexOf(QLatin1Char('/'));
@@ -491,7 +477,8 @@ ItemOutcome CurlTransfer::ftpList(const ItemJob& job)
         outcome.ok = true;
     };
 
-    // a plain name that is a folder lists that folder's entries, as a server lists a folder
+    // a plain name that is a folder lists that folder's entries, as a server
+    // lists a folder
     if (!mask.isEmpty() && !hasWildcard(mask)) {
         const Listing inside = fetchListing(job, folder + mask + QLatin1Char('/'));
         if (inside.result == CURLE_OK) {
@@ -518,13 +505,13 @@ ItemOutcome CurlTransfer::httpDownload(const ItemJob& job)
     }
     const QString localPath = localFilePath(job.targetDir, name);
     if (!isSafeLocalName(name)) {
-        report(kErrorTargetFile, QStringLiteral("Cannot create file ") + localPath);
+        report(kErrorTargetFile, texts::kCannotCreateFile + localPath);
         return {};
     }
     createFolderPath(job.targetDir);
     SafeFile file(localPath);
     if (!file.open()) {
-        report(kErrorTargetFile, QStringLiteral("Cannot create file ") + localPath);
+        report(kErrorTargetFile, texts::kCannotCreateFile + localPath);
         return {};
     }
     CurlRequest request;
@@ -545,30 +532,26 @@ ItemOutcome CurlTransfer::httpDownload(const ItemJob& job)
     curl_easy_getinfo(request.curl, CURLINFO_RESPONSE_CODE, &status);
     if (status >= 300) {
         file.cancel();
-        report(static_cast<int>(status),
-               QStringLiteral("Returned http error code ") + QString::number(status));
+        report(static_cast<int>(status), texts::kHttpErrorCode + QString::number(status));
         return {};
     }
     if (request.tooLarge) {
         file.cancel();
-        report(kErrorTooLarge, QStringLiteral("Refused %1: it is larger than %2 bytes")
-                                   .arg(job.url)
-                                   .arg(job.sizeLimit));
+        report(kErrorTooLarge, texts::kHttpTooLarge.arg(job.url).arg(job.sizeLimit));
         return {};
     }
     if (request.result != CURLE_OK || request.writeFailed || request.received == 0) {
         file.cancel();
         if (request.writeFailed)
-            report(kErrorTargetFile, QStringLiteral("Cannot create file ") + localPath);
+            report(kErrorTargetFile, texts::kCannotCreateFile + localPath);
         else if (request.result == CURLE_OPERATION_TIMEDOUT)
-            report(kErrorTimeout,
-                   QStringLiteral("Gave up on %1: no answer within the time allowed").arg(job.url));
+            report(kErrorTimeout, texts::kHttpGaveUp.arg(job.url));
         else if (request.result == CURLE_PARTIAL_FILE || request.result == CURLE_RECV_ERROR)
-            report(kErrorBrokenOff, QStringLiteral("The download of %1 broke off").arg(job.url));
+            report(kErrorBrokenOff, texts::kHttpBrokeOff.arg(job.url));
         return {};
     }
     if (!file.commit()) {
-        report(kErrorTargetFile, QStringLiteral("Cannot create file ") + localPath);
+        report(kErrorTargetFile, texts::kCannotCreateFile + localPath);
         return {};
     }
     return {true, false, {}};
