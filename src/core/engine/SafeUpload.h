@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/engine/CurlTransfer.h"
+
+namespace zo {
+
+// An FTP upload into the target folder, creating missing folders, checked against the size the
+// server gives afterwards. Sent safely (ReplaceSafely), the data goes under a temporary name
+// first and replaces the remote file only once all of it has arrived; a send that fails
+// removes what it left under the temporary name, and the remote file stays as it was.
+ItemOutcome ftpUpload(CurlTransfer& session, const ItemJob& job);
+
+} // namespace zo
