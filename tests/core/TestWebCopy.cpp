@@ -123,6 +123,8 @@ private Q_SLOTS:
     void replaceWhereRenamesCannotReplace_data();
     void replaceWhereRenamesCannotReplace();
     void httpDownloads();
+    void destroyedWhileRunning_data();
+    void destroyedWhileRunning();
 };
 
 void TestWebCopy::listingStyles_data()
@@ -635,6 +637,53 @@ void TestWebCopy::httpDownloads()
     QCOMPARE(test::readFile(local + QStringLiteral("setup3.ini")),
              QByteArray("[Setup]\nDownloadFile=x\n"));
     QVERIFY(leftovers(local, {"setup3.ini"}).isEmpty());
+}
+
+void TestWebCopy::destroyedWhileRunning_data()
+{
+    QTest::addColumn<bool>("later");
+    QTest::newRow("deleted by a handler") << false;
+    QTest::newRow("deleteLater() in a handler") << true;
+}
+
+void TestWebCopy::destroyedWhileRunning()
+{
+    test::ZoSim sim({QStringLiteral("--rate"), QStringLiteral("400000")});
+    QVERIFY(sim.put("screendumps/a.bmp", pattern(4000000)));
+    QVERIFY(sim.put("screendumps/b.bmp", pattern(1000)));
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    const QString local = freshFolder(QStringLiteral("destroyed"));
+    auto* webCopy = new TWebCopy;
+    const QPointer<TWebCopy> alive(webCopy);
+    for (const char* name : {"a.bmp", "b.bmp"}) {
+        TWebCopyItem& item = webCopy->Items.Add();
+        item.Protocol = wpFtp;
+        item.URL = QStringLiteral("screendumps/") + QLatin1String(name);
+        item.TargetDir = local;
+        item.FTPHost = QStringLiteral("127.0.0.1");
+        item.FTPUserID = QStringLiteral("zouser");
+        item.FTPPassword = QStringLiteral("quillmont");
+        item.FTPPort = sim.ftpPort();
+    }
+    QFETCH(bool, later);
+    bool destroying = false;
+    QObject::connect(webCopy, &TWebCopy::OnCopyProgress, [&](int, quint64 size, quint64) {
+        if (size == 0 || destroying)
+            return;
+        destroying = true;
+        if (later)
+            alive->deleteLater();
+        else
+            delete alive.data();
+    });
+
+    // the window closing mid-batch: Execute() returns, its worker stopped and nothing freed
+    // that the worker still used (the sanitizers watch)
+    webCopy->Execute();
+    QVERIFY(destroying);
+    QVERIFY(alive.isNull());
+    QCOMPARE(sim.commandArguments(QStringLiteral("RETR")), QStringList{"a.bmp"});
+    QVERIFY(leftovers(local, {}).isEmpty());
 }
 
 ZO_TEST_MAIN(TestWebCopy, QCoreApplication, false)
