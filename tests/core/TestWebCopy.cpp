@@ -572,19 +572,50 @@ void TestWebCopy::safeReplaceKeepsTheOldFile()
 void TestWebCopy::replaceWhereRenamesCannotReplace_data()
 {
     QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QStringList>("files");
     QTest::addColumn<QByteArray>("held");
     QTest::addColumn<QStringList>("commands");
-    // the old file goes only once the new copy is complete, and then only to free its name
-    QTest::newRow("complete copy")
-        << QStringList{"--no-rename-over"} << QByteArray("new config")
-        << QStringList{"STOR system.cfg.upload", "SIZE system.cfg.upload", "RNFR system.cfg.upload",
-                       "RNTO system.cfg",        "DELE system.cfg",        "RNFR system.cfg.upload",
-                       "RNTO system.cfg"};
+    QTest::addColumn<QString>("message");
+    const QString kept = "The instrument 127.0.0.1 kept its old /system.cfg: the new copy arrived "
+                         "as /system.cfg.upload but could not replace it";
+    // the old file goes only once the new copy is complete and has taken its name
+    QTest::newRow("no rename onto a file")
+        << QStringList{"--no-rename-over"} << QStringList{"system.cfg"} << QByteArray("new config")
+        << QStringList{"STOR system.cfg.upload",  "SIZE system.cfg.upload",
+                       "RNFR system.cfg.upload",  "RNTO system.cfg",
+                       "RNFR system.cfg",         "RNTO system.cfg.previous",
+                       "RNFR system.cfg.upload",  "RNTO system.cfg",
+                       "DELE system.cfg.previous"}
+        << QString();
     QTest::newRow("copy cut short")
         << QStringList{"--no-rename-over", "--truncate-stor", "*.upload"}
-        << QByteArray("old config")
-        << QStringList{"STOR system.cfg.upload", "SIZE system.cfg.upload",
-                       "DELE system.cfg.upload"};
+        << QStringList{"system.cfg"} << QByteArray("old config")
+        << QStringList{"STOR system.cfg.upload", "SIZE system.cfg.upload", "DELE system.cfg.upload"}
+        << "The instrument 127.0.0.1 holds 5 of the 10 bytes sent as /system.cfg.upload";
+    QTest::newRow("new copy cannot be renamed")
+        << QStringList{"--fail-rename", "*.upload"}
+        << QStringList{"system.cfg", "system.cfg.upload"} << QByteArray("old config")
+        << QStringList{"STOR system.cfg.upload",   "SIZE system.cfg.upload",
+                       "RNFR system.cfg.upload",   "RNFR system.cfg",
+                       "RNTO system.cfg.previous", "RNFR system.cfg.upload",
+                       "RNFR system.cfg.previous", "RNTO system.cfg"}
+        << kept;
+    QTest::newRow("old file cannot be moved aside")
+        << QStringList{"--no-rename-over", "--fail-rename", "system.cfg"}
+        << QStringList{"system.cfg", "system.cfg.upload"} << QByteArray("old config")
+        << QStringList{"STOR system.cfg.upload", "SIZE system.cfg.upload", "RNFR system.cfg.upload",
+                       "RNTO system.cfg", "RNFR system.cfg"}
+        << kept;
+    QTest::newRow("neither can take the name")
+        << QStringList{"--fail-rename", "*.upload", "--fail-rename", "*.previous"}
+        << QStringList{"system.cfg.previous", "system.cfg.upload"} << QByteArray()
+        << QStringList{"STOR system.cfg.upload",   "SIZE system.cfg.upload",
+                       "RNFR system.cfg.upload",   "RNFR system.cfg",
+                       "RNTO system.cfg.previous", "RNFR system.cfg.upload",
+                       "RNFR system.cfg.previous"}
+        << "The instrument 127.0.0.1 holds no /system.cfg now: the old copy is "
+           "/system.cfg.previous and the new one /system.cfg.upload, and neither could be "
+           "renamed to it";
 }
 
 void TestWebCopy::replaceWhereRenamesCannotReplace()
@@ -597,13 +628,22 @@ void TestWebCopy::replaceWhereRenamesCannotReplace()
     const QString local = freshFolder(QStringLiteral("no-rename-over"));
     QVERIFY(test::writeFile(local + QStringLiteral("system.cfg"), "new config"));
 
-    rig.batches.ReplaceRemoteFiles(local, QStringLiteral("\\"), {"system.cfg"});
+    const BatchResult result =
+        rig.batches.ReplaceRemoteFiles(local, QStringLiteral("\\"), {"system.cfg"});
 
+    QFETCH(QStringList, files);
+    QCOMPARE(sim.filesIn(QString()), files);
     QFETCH(QByteArray, held);
-    QCOMPARE(sim.get("system.cfg"), held);
-    QCOMPARE(sim.filesIn(QString()), QStringList{"system.cfg"});
+    if (files.contains(QStringLiteral("system.cfg")))
+        QCOMPARE(sim.get("system.cfg"), held);
+    if (files.contains(QStringLiteral("system.cfg.previous")))
+        QCOMPARE(sim.get("system.cfg.previous"), QByteArray("old config"));
     QFETCH(QStringList, commands);
     QCOMPARE(sim.commandsOf({"STOR", "SIZE", "RNFR", "RNTO", "DELE"}), commands);
+    QFETCH(QString, message);
+    QCOMPARE(result.succeeded(), message.isEmpty());
+    if (!message.isEmpty())
+        QVERIFY2(rig.host.errorLog.contains(message), qPrintable(rig.host.errorLog.join('|')));
 }
 
 void TestWebCopy::httpDownloads()

@@ -469,12 +469,12 @@ class UploadAndDropFaultTest(SimTestCase):
             self.assertEqual(fh.read(), payload[:500])
 
 
-class NoRenameOverTest(SimTestCase):
-    options = ("--no-http", "--no-rename-over")
+class RenameFaultTest(SimTestCase):
+    options = ("--no-http", "--no-rename-over", "--fail-rename", "*.LOCKED")
 
     @classmethod
     def prepare(cls, root):
-        for name, content in (("old.cfg", b"old"), ("new.cfg", b"new")):
+        for name, content in (("old.cfg", b"old"), ("new.cfg", b"new"), ("a.locked", b"a")):
             with open(os.path.join(root, name), "wb") as f:
                 f.write(content)
 
@@ -492,6 +492,14 @@ class NoRenameOverTest(SimTestCase):
             f.rename("new.cfg", "old.cfg")
             self.assertEqual(retr(f, "old.cfg"), b"new")
             self.assertNotIn("new.cfg", f.nlst())
+
+    def test_refused_rename(self):
+        with self.sim.ftp() as f:
+            with self.assertRaisesRegex(ftplib.error_perm, "^550"):
+                f.sendcmd("RNFR a.locked")
+            with self.assertRaisesRegex(ftplib.error_perm, "^503"):
+                f.sendcmd("RNTO b.txt")
+            self.assertEqual(retr(f, "a.locked"), b"a")
 
 
 class StallFaultTest(SimTestCase):

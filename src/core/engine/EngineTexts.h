@@ -53,6 +53,10 @@ inline const QString kUploadIncomplete =
 inline const QString kUploadNotPlaced =
     QStringLiteral("The instrument %1 kept its old %2: the new copy arrived as %3 but could not "
                    "replace it");
+// %1 the instrument, %2 the remote path, %3 where the old copy is, %4 where the new copy is.
+inline const QString kUploadNameless =
+    QStringLiteral("The instrument %1 holds no %2 now: the old copy is %3 and the new one %4, and "
+                   "neither could be renamed to it");
 
 // %1 the address.
 inline const QString kHttpGaveUp =

@@ -22,8 +22,9 @@ bool FolderCommands::send(const QList<QByteArray>& commands)
     setOption(m_request.curl, CURLOPT_URL, m_folderUrl.constData());
     setOption(m_request.curl, CURLOPT_NOBODY, 1L);
     setOption(m_request.curl, CURLOPT_POSTQUOTE, list.get());
-    if (m_cleanUp) {
+    if (m_talk != Talk::Normal)
         m_request.cancel = nullptr;
+    if (m_talk == Talk::CleanUp) {
         setOption(m_request.curl, CURLOPT_CONNECTTIMEOUT_MS, kCleanUpTimeoutMs);
         setOption(m_request.curl, CURLOPT_TIMEOUT_MS, kCleanUpTimeoutMs);
     }

@@ -12,6 +12,9 @@ namespace zo {
 namespace {
 
 const QString kUploadSuffix = QStringLiteral(".upload");
+// where the old file waits while the new copy takes its name, on servers that will not
+// rename onto an existing file
+const QString kAsideSuffix = QStringLiteral(".previous");
 
 // Where an upload's data goes on the instrument: the file itself, or, sent safely, a copy
 // beside it under a temporary name that takes the file's name once it is complete.
@@ -34,7 +37,8 @@ public:
     bool putInPlace();
 
 private:
-    bool renameIntoPlace();
+    bool replaceAside(FolderCommands& folder);
+    bool keptOldFile();
 
     CurlTransfer& m_session;
     const ItemJob& m_job;
@@ -46,10 +50,10 @@ void UploadTarget::abandon()
 {
     if (!m_job.replaceSafely)
         return;
-    // brief and best effort, also after a cancel: a half-sent copy is of no use to the
-    // instrument, and its real file was never touched
+    // brief and best effort, also after a cancel: a copy that will not take the file's name is
+    // of no use to the instrument, whose file still has its name and data
     FolderCommands folder(m_session, m_job, m_job.targetDir);
-    folder.makeCleanUp();
+    folder.setTalk(FolderCommands::Talk::CleanUp);
     folder.send({deleteCommand(m_sentName)});
 }
 
@@ -70,27 +74,51 @@ bool UploadTarget::confirmSize(qint64 expected)
     return false;
 }
 
-bool UploadTarget::renameIntoPlace()
+bool UploadTarget::putInPlace()
 {
+    if (!m_job.replaceSafely)
+        return true;
     FolderCommands folder(m_session, m_job, m_job.targetDir);
     if (folder.send(renameCommands(m_sentName, m_name)))
         return true;
-    // some servers refuse to rename onto an existing file: remove it only now that the new copy
-    // is complete on the instrument
-    return folder.send(QList<QByteArray>{"*" + deleteCommand(m_name)} +
-                       renameCommands(m_sentName, m_name));
+    if (m_session.cancelled())
+        return keptOldFile();
+    return replaceAside(folder);
 }
 
-bool UploadTarget::putInPlace()
+// Some servers will not rename onto an existing file. The old file moves aside, the new copy
+// takes its name, and only then does the old one go; when the new copy cannot take the name,
+// the old one comes back. No step is cut short by a cancel, so each failure knows, and says,
+// what the instrument holds.
+bool UploadTarget::replaceAside(FolderCommands& folder)
 {
-    if (!m_job.replaceSafely || renameIntoPlace())
+    const QString aside = m_name + kAsideSuffix;
+    folder.setTalk(FolderCommands::Talk::Steady);
+    if (!folder.send(renameCommands(m_name, aside)))
+        return keptOldFile();
+    if (folder.send(renameCommands(m_sentName, m_name))) {
+        folder.setTalk(FolderCommands::Talk::CleanUp);
+        folder.send({deleteCommand(aside)});
         return true;
-    if (m_session.cancelled()) {
-        abandon();
-        return false;
     }
+    if (folder.send(renameCommands(aside, m_name)))
+        return keptOldFile();
     m_session.report(kErrorIncompleteUpload,
-                     texts::kUploadNotPlaced.arg(m_job.host, m_job.targetDir + m_name, sentPath()));
+                     texts::kUploadNameless.arg(m_job.host, m_job.targetDir + m_name,
+                                                m_job.targetDir + aside, sentPath()));
+    return false;
+}
+
+// The old file has its name: after a cancel the new copy goes, otherwise it stays for the
+// user to see.
+bool UploadTarget::keptOldFile()
+{
+    if (m_session.cancelled())
+        abandon();
+    else
+        m_session.report(
+            kErrorIncompleteUpload,
+            texts::kUploadNotPlaced.arg(m_job.host, m_job.targetDir + m_name, sentPath()));
     return false;
 }
 

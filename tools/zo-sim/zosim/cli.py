@@ -119,6 +119,8 @@ def build_parser():
     p.add_argument("--truncate-stor", action="append", default=[], metavar="GLOB",
                    help="keep only the first half of matching uploads, still answer 226 "
                         "(repeatable)")
+    p.add_argument("--fail-rename", action="append", default=[], metavar="GLOB",
+                   help="refuse RNFR of matching names with 550 (repeatable)")
     p.add_argument("--no-rename-over", action="store_true",
                    help="refuse RNTO onto an existing name with 550")
     p.add_argument("--inject-entry", action="append", default=[], type=_injection,
@@ -183,7 +185,7 @@ def main(argv=None):
             list_delay=args.list_delay, drop_after=args.drop_after,
             stall_after=args.stall_after, fail_stor=args.fail_stor,
             truncate_stor=args.truncate_stor, injections=args.inject_entry,
-            rename_over=not args.no_rename_over)
+            rename_over=not args.no_rename_over, fail_rename=args.fail_rename)
         ftp_server = make_server(args.host, args.ftp_port, root, settings,
                                  rate=args.rate, mlsd=not args.no_mlsd,
                                  data_from=args.data_from)
