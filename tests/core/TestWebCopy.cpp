@@ -124,7 +124,11 @@ private Q_SLOTS:
     void refusedDelete();
     void truncatedUploadFails();
     void safeReplaceKeepsTheOldFile();
+    void replaceWhereRenamesCannotReplace_data();
+    void replaceWhereRenamesCannotReplace();
     void httpDownloads();
+    void destroyedWhileRunning_data();
+    void destroyedWhileRunning();
 
 private:
     // the instrument of every test that needs no fault of its own
@@ -576,6 +580,83 @@ void TestWebCopy::safeReplaceKeepsTheOldFile()
     QCOMPARE(m_sim.filesIn(QString()), QStringList{"system.cfg"});
 }
 
+void TestWebCopy::replaceWhereRenamesCannotReplace_data()
+{
+    QTest::addColumn<QStringList>("faults");
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QByteArray>("held");
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<QString>("message");
+    const QString kept = "The instrument 127.0.0.1 kept its old /system.cfg: the new copy arrived "
+                         "as /system.cfg.upload but could not replace it";
+    // the old file goes only once the new copy is complete and has taken its name
+    QTest::newRow("no rename onto a file")
+        << QStringList{"--no-rename-over"} << QStringList{"system.cfg"} << QByteArray("new config")
+        << QStringList{"STOR system.cfg.upload",  "SIZE system.cfg.upload",
+                       "RNFR system.cfg.upload",  "RNTO system.cfg",
+                       "RNFR system.cfg",         "RNTO system.cfg.previous",
+                       "RNFR system.cfg.upload",  "RNTO system.cfg",
+                       "DELE system.cfg.previous"}
+        << QString();
+    QTest::newRow("copy cut short")
+        << QStringList{"--no-rename-over", "--truncate-stor", "*.upload"}
+        << QStringList{"system.cfg"} << QByteArray("old config")
+        << QStringList{"STOR system.cfg.upload", "SIZE system.cfg.upload", "DELE system.cfg.upload"}
+        << "The instrument 127.0.0.1 holds 5 of the 10 bytes sent as /system.cfg.upload";
+    QTest::newRow("new copy cannot be renamed")
+        << QStringList{"--fail-rename", "*.upload"}
+        << QStringList{"system.cfg", "system.cfg.upload"} << QByteArray("old config")
+        << QStringList{"STOR system.cfg.upload",   "SIZE system.cfg.upload",
+                       "RNFR system.cfg.upload",   "RNFR system.cfg",
+                       "RNTO system.cfg.previous", "RNFR system.cfg.upload",
+                       "RNFR system.cfg.previous", "RNTO system.cfg"}
+        << kept;
+    QTest::newRow("old file cannot be moved aside")
+        << QStringList{"--no-rename-over", "--fail-rename", "system.cfg"}
+        << QStringList{"system.cfg", "system.cfg.upload"} << QByteArray("old config")
+        << QStringList{"STOR system.cfg.upload", "SIZE system.cfg.upload", "RNFR system.cfg.upload",
+                       "RNTO system.cfg", "RNFR system.cfg"}
+        << kept;
+    QTest::newRow("neither can take the name")
+        << QStringList{"--fail-rename", "*.upload", "--fail-rename", "*.previous"}
+        << QStringList{"system.cfg.previous", "system.cfg.upload"} << QByteArray()
+        << QStringList{"STOR system.cfg.upload",   "SIZE system.cfg.upload",
+                       "RNFR system.cfg.upload",   "RNFR system.cfg",
+                       "RNTO system.cfg.previous", "RNFR system.cfg.upload",
+                       "RNFR system.cfg.previous"}
+        << "The instrument 127.0.0.1 holds no /system.cfg now: the old copy is "
+           "/system.cfg.previous and the new one /system.cfg.upload, and neither could be "
+           "renamed to it";
+}
+
+void TestWebCopy::replaceWhereRenamesCannotReplace()
+{
+    QFETCH(QStringList, faults);
+    test::ZoSim sim(faults);
+    QVERIFY(sim.put("system.cfg", "old config"));
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    Rig rig(sim.ftpPort());
+    const QString local = freshFolder(QStringLiteral("no-rename-over"));
+    QVERIFY(test::writeFile(local + QStringLiteral("system.cfg"), "new config"));
+
+    const BatchResult result =
+        rig.batches.ReplaceRemoteFiles(local, QStringLiteral("\\"), {"system.cfg"});
+
+    QFETCH(QStringList, files);
+    QCOMPARE(sim.filesIn(QString()), files);
+    QFETCH(QByteArray, held);
+    if (files.contains(QStringLiteral("system.cfg")))
+        QCOMPARE(sim.get("system.cfg"), held);
+    if (files.contains(QStringLiteral("system.cfg.previous")))
+        QCOMPARE(sim.get("system.cfg.previous"), QByteArray("old config"));
+    QFETCH(QStringList, commands);
+    QCOMPARE(sim.commandsOf({"STOR", "SIZE", "RNFR", "RNTO", "DELE"}), commands);
+    QFETCH(QString, message);
+    QCOMPARE(result.succeeded(), message.isEmpty());
+    if (!message.isEmpty())
+        QVERIFY2(rig.host.errorLog.contains(message), qPrintable(rig.host.errorLog.join('|')));
+}
+
 void TestWebCopy::httpDownloads()
 {
     QVERIFY(m_sim.putWeb("Software/zo/setup3.ini", "[Setup]\nDownloadFile=x\n"));
@@ -605,6 +686,53 @@ void TestWebCopy::httpDownloads()
     QCOMPARE(test::readFile(local + QStringLiteral("setup3.ini")),
              QByteArray("[Setup]\nDownloadFile=x\n"));
     QVERIFY(leftovers(local, {"setup3.ini"}).isEmpty());
+}
+
+void TestWebCopy::destroyedWhileRunning_data()
+{
+    QTest::addColumn<bool>("later");
+    QTest::newRow("deleted by a handler") << false;
+    QTest::newRow("deleteLater() in a handler") << true;
+}
+
+void TestWebCopy::destroyedWhileRunning()
+{
+    test::ZoSim sim({QStringLiteral("--rate"), QStringLiteral("400000")});
+    QVERIFY(sim.put("screendumps/a.bmp", pattern(4000000)));
+    QVERIFY(sim.put("screendumps/b.bmp", pattern(1000)));
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    const QString local = freshFolder(QStringLiteral("destroyed"));
+    auto* webCopy = new TWebCopy;
+    const QPointer<TWebCopy> alive(webCopy);
+    for (const char* name : {"a.bmp", "b.bmp"}) {
+        TWebCopyItem& item = webCopy->Items.Add();
+        item.Protocol = wpFtp;
+        item.URL = QStringLiteral("screendumps/") + QLatin1String(name);
+        item.TargetDir = local;
+        item.FTPHost = QStringLiteral("127.0.0.1");
+        item.FTPUserID = QStringLiteral("zouser");
+        item.FTPPassword = QStringLiteral("quillmont");
+        item.FTPPort = sim.ftpPort();
+    }
+    QFETCH(bool, later);
+    bool destroying = false;
+    QObject::connect(webCopy, &TWebCopy::OnCopyProgress, [&](int, quint64 size, quint64) {
+        if (size == 0 || destroying)
+            return;
+        destroying = true;
+        if (later)
+            alive->deleteLater();
+        else
+            delete alive.data();
+    });
+
+    // the window closing mid-batch: Execute() returns, its worker stopped and nothing freed
+    // that the worker still used (the sanitizers watch)
+    webCopy->Execute();
+    QVERIFY(destroying);
+    QVERIFY(alive.isNull());
+    QCOMPARE(sim.commandArguments(QStringLiteral("RETR")), QStringList{"a.bmp"});
+    QVERIFY(leftovers(local, {}).isEmpty());
 }
 
 ZO_TEST_MAIN(TestWebCopy, QCoreApplication, false)

@@ -191,6 +191,19 @@ QStringList ZoSim::commandArguments(const QString& command) const
     return arguments;
 }
 
+QStringList ZoSim::commandsOf(const QStringList& commands) const
+{
+    const QRegularExpression pattern(QStringLiteral("^FTP \\S+ (\\S+(?: .*)?)$"));
+    QStringList found;
+    for (const QString& line : log()) {
+        const QRegularExpressionMatch match = pattern.match(line);
+        if (match.hasMatch() &&
+            commands.contains(match.captured(1).section(QLatin1Char(' '), 0, 0)))
+            found << match.captured(1);
+    }
+    return found;
+}
+
 void ZoSim::clearLog() const
 {
     QFile::resize(m_folder.path() + QStringLiteral("/log"), 0);

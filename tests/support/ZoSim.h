@@ -49,6 +49,9 @@ public:
     int countCommands(const QString& command) const;
     // The arguments of one FTP command, in the order the instrument received them.
     QStringList commandArguments(const QString& command) const;
+    // The given FTP commands with their arguments ("DELE system.cfg"), in the order the
+    // instrument received them.
+    QStringList commandsOf(const QStringList& commands) const;
     // Whether anything connected to the FTP server.
     bool wasContacted() const { return countCommands(QStringLiteral("CONNECT")) > 0; }
     void clearLog() const;

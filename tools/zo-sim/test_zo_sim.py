@@ -469,6 +469,39 @@ class UploadAndDropFaultTest(SimTestCase):
             self.assertEqual(fh.read(), payload[:500])
 
 
+class RenameFaultTest(SimTestCase):
+    options = ("--no-http", "--no-rename-over", "--fail-rename", "*.LOCKED")
+
+    @classmethod
+    def prepare(cls, root):
+        for name, content in (("old.cfg", b"old"), ("new.cfg", b"new"), ("a.locked", b"a")):
+            with open(os.path.join(root, name), "wb") as f:
+                f.write(content)
+
+    def test_rename_onto_an_existing_name_is_refused(self):
+        with self.sim.ftp() as f:
+            f.sendcmd("RNFR new.cfg")
+            with self.assertRaisesRegex(ftplib.error_perm, "^550"):
+                f.sendcmd("RNTO old.cfg")
+            # the refused rename is over: RNTO needs a new RNFR
+            with self.assertRaisesRegex(ftplib.error_perm, "^503"):
+                f.sendcmd("RNTO other.cfg")
+            self.assertEqual(retr(f, "old.cfg"), b"old")
+            self.assertEqual(retr(f, "new.cfg"), b"new")
+            f.delete("old.cfg")
+            f.rename("new.cfg", "old.cfg")
+            self.assertEqual(retr(f, "old.cfg"), b"new")
+            self.assertNotIn("new.cfg", f.nlst())
+
+    def test_refused_rename(self):
+        with self.sim.ftp() as f:
+            with self.assertRaisesRegex(ftplib.error_perm, "^550"):
+                f.sendcmd("RNFR a.locked")
+            with self.assertRaisesRegex(ftplib.error_perm, "^503"):
+                f.sendcmd("RNTO b.txt")
+            self.assertEqual(retr(f, "a.locked"), b"a")
+
+
 class StallFaultTest(SimTestCase):
     options = ("--no-http", "--stall-after", "1000")
 

@@ -47,7 +47,9 @@ struct ItemOutcome
 };
 
 // One transfer session over libcurl: one easy handle, so consecutive items to the same server
-// share one connection. Runs on the batch's worker thread.
+// share one connection. Runs on the batch's worker thread. The session sets the options every
+// request shares, hands each item to its operation and tells what a failed FTP request means;
+// the operations (Downloads, SafeUpload, FolderOperations) make their requests through it.
 class CurlTransfer
 {
 public:
@@ -70,32 +72,25 @@ public:
     // Ends the session and its connection.
     void close();
 
-    // What one directory request brought.
-    struct Listing;
-
-private:
-    ItemOutcome ftpDownload(const ItemJob& job);
-    ItemOutcome ftpUpload(const ItemJob& job);
-    ItemOutcome ftpDelete(const ItemJob& job);
-    ItemOutcome ftpList(const ItemJob& job);
-    ItemOutcome httpDownload(const ItemJob& job);
-
-    Listing fetchListing(const ItemJob& job, const QString& folder);
-    bool confirmRemoteSize(const ItemJob& job, const QByteArray& url, qint64 expected,
-                           const QString& shownName);
-    // The size the server gives for a file now, -1 when it gives none.
-    qint64 remoteSize(const ItemJob& job, const QByteArray& url);
-    // Deletes the temporary copy a safe upload left behind.
-    void removeLeftover(const ItemJob& job, const QString& folder, const QString& name);
-    bool cancelled() const;
-    bool renameRemote(const ItemJob& job, const QByteArray& folderUrl, const QString& from,
-                      const QString& to);
-
+    // Readies the session's handle for one request of the job: a reset that keeps the
+    // connection, then the options every request shares.
     void prepare(CurlRequest& request, const ItemJob& job);
+    // Runs a prepared request; its outcome stays in the request.
     int perform(CurlRequest& request);
+    // The size the server gives for a file now, -1 when it gives none.
+    qint64 askRemoteSize(CurlRequest& request, const ItemJob& job, const QByteArray& url);
+    // Reports a failed FTP request where the failure says more than the item's own failure
+    // would: no connection, a stranger's data connection, a timeout, a transfer cut short.
+    // `what` names what the request was doing.
     void reportFtpFailure(const CurlRequest& request, const ItemJob& job, const QString& what);
     void report(int code, const QString& text);
+    bool cancelled() const;
 
+    // An instrument that knows only LIST says so once per session.
+    bool mlsdUnsupported() const { return m_mlsdUnsupported; }
+    void setMlsdUnsupported() { m_mlsdUnsupported = true; }
+
+private:
     Settings m_settings;
     struct Handle;
     std::unique_ptr<Handle> m_handle;

@@ -17,21 +17,15 @@ TWebCopyItem& TWebCopyItems::Add()
     return *m_items.back();
 }
 
-// The worker side of a batch: one thread and one transfer session (one libcurl handle, hence
-// one reused connection) for the whole batch.
-class TransferWorker
-{
-public:
-    JobThread thread;
-    std::unique_ptr<CurlTransfer> session;
-};
-
 TWebCopy::TWebCopy(QObject* parent) : QObject(parent) {}
 
 TWebCopy::~TWebCopy()
 {
-    // a batch still running in a nested Execute() is asked to stop
-    m_cancel = true;
+    // A handler may destroy this object while Execute() waits in its nested event loop. The
+    // worker reads m_cancel, uses the session and posts the batch's events to this object:
+    // cancel its batch and join its thread here, before any member goes. Execute() then finds
+    // its object gone when its loop returns and touches nothing more.
+    stopWorker();
 }
 
 void TWebCopy::CancelCopy()
@@ -86,6 +80,27 @@ struct TWebCopy::BatchRun
     }
 };
 
+// The worker side of a batch: one thread and one transfer session (one libcurl handle, hence
+// one reused connection) for the whole batch.
+class TransferWorker
+{
+public:
+    std::shared_ptr<TWebCopy::BatchRun> run = std::make_shared<TWebCopy::BatchRun>();
+    std::unique_ptr<CurlTransfer> session;
+    // declared last, so it is joined before the session and the run it uses go
+    JobThread thread;
+};
+
+void TWebCopy::stopWorker()
+{
+    if (!m_worker)
+        return;
+    m_cancel = true;
+    // a worker that waits for the end of its item to be handled goes on, and stops
+    m_worker->run->stop();
+    m_worker.reset();
+}
+
 namespace {
 
 struct PlannedItem
@@ -115,7 +130,7 @@ void TWebCopy::Execute()
     };
     m_worker->session = std::make_unique<CurlTransfer>(settings);
 
-    auto run = std::make_shared<BatchRun>();
+    const std::shared_ptr<BatchRun> run = m_worker->run;
     std::vector<PlannedItem> plan;
     int ordinal = 0;
     for (int index = 0; index < Items.Count(); ++index) {
@@ -162,7 +177,15 @@ void TWebCopy::Execute()
         // closing the connection says goodbye to the server: not on the caller's thread
         session->close();
     };
-    if (!runAndWait(this, m_worker->thread, runBatch)) {
+    // The worker's end is handed to an object of this frame, not to this object: so the nested
+    // loop also returns when a handler destroyed this object meanwhile (its destructor has
+    // stopped the worker by then).
+    QObject batchEnd;
+    const QPointer<TWebCopy> self(this);
+    const bool finished = runAndWait(&batchEnd, m_worker->thread, runBatch);
+    if (!self)
+        return;
+    if (!finished) {
         // the application is closing: stop the transfer and wait for the worker to let go
         m_cancel = true;
         run->stop();
@@ -179,8 +202,13 @@ void TWebCopy::finishItem(BatchRun& run, int index, const ItemOutcome& outcome)
         return;
     Items[index].FileDetails = outcome.details;
     Items[index].Success = outcome.ok && !m_cancel;
-    if (outcome.deleteRefused && !m_cancel)
+    if (outcome.deleteRefused && !m_cancel) {
+        const QPointer<TWebCopy> self(this);
         Q_EMIT OnRemovedFileFailed(index);
+        // its handler may have destroyed this object
+        if (!self)
+            return;
+    }
     if (m_cancel) {
         // what the worker may already have begun is not reported
         run.stop();

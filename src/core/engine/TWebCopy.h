@@ -95,6 +95,7 @@ class TWebCopy : public QObject
 
 public:
     explicit TWebCopy(QObject* parent = nullptr);
+    // Destroyed during Execute() (by a handler), it cancels the batch and waits for its worker.
     ~TWebCopy() override;
 
     TWebCopyItems Items;
@@ -128,6 +129,8 @@ private:
 
     // Takes the end of an item on the caller's thread: its outcome, then OnFileDone.
     void finishItem(BatchRun& run, int index, const ItemOutcome& outcome);
+    // Cancels a running batch and joins its worker.
+    void stopWorker();
 
     std::unique_ptr<TransferWorker> m_worker;
     std::atomic_bool m_cancel{false};

@@ -119,6 +119,10 @@ def build_parser():
     p.add_argument("--truncate-stor", action="append", default=[], metavar="GLOB",
                    help="keep only the first half of matching uploads, still answer 226 "
                         "(repeatable)")
+    p.add_argument("--fail-rename", action="append", default=[], metavar="GLOB",
+                   help="refuse RNFR of matching names with 550 (repeatable)")
+    p.add_argument("--no-rename-over", action="store_true",
+                   help="refuse RNTO onto an existing name with 550")
     p.add_argument("--inject-entry", action="append", default=[], type=_injection,
                    metavar="FOLDER:NAME[:dir]",
                    help="list a non-existent entry NAME in FOLDER (repeatable)")
@@ -180,7 +184,8 @@ def main(argv=None):
             log, login_dir=args.login_dir, listing=args.listing, list_order=args.list_order,
             list_delay=args.list_delay, drop_after=args.drop_after,
             stall_after=args.stall_after, fail_stor=args.fail_stor,
-            truncate_stor=args.truncate_stor, injections=args.inject_entry)
+            truncate_stor=args.truncate_stor, injections=args.inject_entry,
+            rename_over=not args.no_rename_over, fail_rename=args.fail_rename)
         ftp_server = make_server(args.host, args.ftp_port, root, settings,
                                  rate=args.rate, mlsd=not args.no_mlsd,
                                  data_from=args.data_from)

@@ -57,7 +57,8 @@ class SimSettings:
 
     def __init__(self, log, login_dir="/", listing="unix", list_order="natural",
                  list_delay=0.0, drop_after=None, stall_after=None,
-                 fail_stor=(), truncate_stor=(), injections=()):
+                 fail_stor=(), truncate_stor=(), injections=(), rename_over=True,
+                 fail_rename=()):
         self.log = log
         self.login_dir = login_dir
         self.listing = listing
@@ -67,6 +68,8 @@ class SimSettings:
         self.stall_after = stall_after
         self.fail_stor = [g.lower() for g in fail_stor]
         self.truncate_stor = [g.lower() for g in truncate_stor]
+        self.rename_over = rename_over
+        self.fail_rename = [g.lower() for g in fail_rename]
         # FTP folder path -> list of (name, is_dir); plus the raw paths that
         # name the entries, for refusing downloads of them.
         self.injections = {}
@@ -78,6 +81,9 @@ class SimSettings:
 
     def refuses_upload(self, name):
         return any(fnmatch.fnmatchcase(name.lower(), g) for g in self.fail_stor)
+
+    def refuses_rename(self, name):
+        return any(fnmatch.fnmatchcase(name.lower(), g) for g in self.fail_rename)
 
     def truncates_upload(self, name):
         return any(fnmatch.fnmatchcase(name.lower(), g) for g in self.truncate_stor)
@@ -406,6 +412,23 @@ class ZoFTPHandler(FTPHandler):
                          % os.path.basename(file))
             return None
         return super().ftp_STOR(file, mode)
+
+    # --- renames ---------------------------------------------------------
+
+    def ftp_RNFR(self, path):
+        if self.sim.refuses_rename(os.path.basename(path)):
+            self.respond("550 Cannot rename %s: refused by the instrument." % os.path.basename(path))
+            return None
+        return super().ftp_RNFR(path)
+
+    def ftp_RNTO(self, path):
+        if self._rnfr and not self.sim.rename_over and self.fs.lexists(path):
+            # As a file system that will not replace a file by a rename: the
+            # source keeps its name and the target stays as it was.
+            self._rnfr = None
+            self.respond("550 Cannot rename onto %s: it exists." % os.path.basename(path))
+            return None
+        return super().ftp_RNTO(path)
 
 
 def _dtp_class(rate):

@@ -1,0 +1,127 @@
+#include "core/engine/FolderOperations.h"
+
+#include "core/engine/CurlRequest.h"
+#include "core/engine/EngineTexts.h"
+#include "core/engine/FolderCommands.h"
+#include "core/listing/FtpListing.h"
+#include "core/listing/Wildcard.h"
+
+#include <algorithm>
+
+namespace zo {
+namespace {
+
+constexpr qint64 kListingLimit = 64 * 1024 * 1024;
+
+// What one directory request brought.
+struct Listing
+{
+    CURLcode result = CURLE_OK;
+    bool folderMissing = false;
+    QList<ListingEntry> entries;
+};
+
+// Lists a folder with MLSD, or with LIST once the instrument has said it knows no MLSD.
+Listing fetchListing(CurlTransfer& session, const ItemJob& job, const QString& folder)
+{
+    Listing listing;
+    for (;;) {
+        const bool useMlsd = !session.mlsdUnsupported();
+        QByteArray reply;
+        CurlRequest request;
+        session.prepare(request, job);
+        request.buffer = &reply;
+        request.sizeLimit = kListingLimit;
+        setOption(request.curl, CURLOPT_URL, ftpUrl(job, folder).constData());
+        if (useMlsd)
+            setOption(request.curl, CURLOPT_CUSTOMREQUEST, "MLSD");
+        session.perform(request);
+        listing.result = request.result;
+        if (request.result == CURLE_OK) {
+            listing.entries =
+                parseListing(reply, useMlsd ? ListingFormat::Mlsd : ListingFormat::List);
+            return listing;
+        }
+        if (request.result == CURLE_REMOTE_ACCESS_DENIED) {
+            listing.folderMissing = true;
+            return listing;
+        }
+        // an instrument that knows only LIST says so once per session
+        if (useMlsd && !request.failedBeforeSession() && isUnknownCommand(request.ftpReply)) {
+            session.setMlsdUnsupported();
+            continue;
+        }
+        session.reportFtpFailure(request, job, texts::kDuringListing + job.url);
+        return listing;
+    }
+}
+
+QString deletedName(const ItemJob& job)
+{
+    if (!job.targetFilename.isEmpty())
+        return job.targetFilename;
+    const qsizetype cut =
+        std::max(job.url.lastIndexOf(QLatin1Char('/')), job.url.lastIndexOf(QLatin1Char('\\')));
+    return job.url.mid(cut + 1);
+}
+
+} // namespace
+
+ItemOutcome ftpDelete(CurlTransfer& session, const ItemJob& job)
+{
+    const QString name = deletedName(job);
+    if (name.isEmpty() || hasControlCharacter(name) || hasControlCharacter(job.targetDir)) {
+        session.report(kErrorUnsafeName, texts::kRefusedToDelete.arg(name));
+        return {false, true, {}};
+    }
+    FolderCommands folder(session, job, job.targetDir);
+    if (folder.send({deleteCommand(name)}))
+        return {true, false, {}};
+    const CurlRequest& request = folder.request();
+    if (request.result == CURLE_QUOTE_ERROR || request.result == CURLE_REMOTE_ACCESS_DENIED)
+        return {false, true, {}};
+    session.reportFtpFailure(request, job, texts::kDuringDeletion + job.targetDir + name);
+    return {};
+}
+
+ItemOutcome ftpList(CurlTransfer& session, const ItemJob& job)
+{
+    QString pattern = job.url;
+    pattern.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    if (hasControlCharacter(pattern)) {
+        session.report(kErrorUnsafeName, texts::kRefusedToList.arg(pattern));
+        return {};
+    }
+    const qsizetype cut = pattern.lastIndexOf(QLatin1Char('/'));
+    const QString folder = pattern.left(cut + 1);
+    const QString mask = pattern.mid(cut + 1);
+
+    ItemOutcome outcome;
+    const auto take = [&outcome](const QList<ListingEntry>& entries, const QString& wanted) {
+        for (const ListingEntry& entry : entries) {
+            if (wanted.isEmpty() || matchesMask(entry.name, wanted))
+                outcome.details << TFileDetailItem{entry.name, entry.attributes, entry.size,
+                                                   entry.modified};
+        }
+        outcome.ok = true;
+    };
+
+    // a plain name that is a folder lists that folder's entries, as a server lists a folder
+    if (!mask.isEmpty() && !hasWildcard(mask)) {
+        const Listing inside = fetchListing(session, job, folder + mask + QLatin1Char('/'));
+        if (inside.result == CURLE_OK) {
+            take(inside.entries, QString());
+            return outcome;
+        }
+        if (!inside.folderMissing)
+            return outcome;
+    }
+    const Listing listing = fetchListing(session, job, folder);
+    if (listing.result == CURLE_OK)
+        take(listing.entries, mask);
+    else if (listing.folderMissing)
+        outcome.ok = true; // a folder the instrument does not have holds nothing
+    return outcome;
+}
+
+} // namespace zo

@@ -1,0 +1,53 @@
+#include "core/engine/SafeDownload.h"
+
+#include "core/engine/CurlRequest.h"
+#include "core/files/LocalPaths.h"
+
+namespace zo {
+
+SafeDownload::SafeDownload(CurlTransfer& session, const QString& path, QString cannotCreateText)
+    : m_session(session), m_file(path), m_cannotCreateText(std::move(cannotCreateText))
+{}
+
+bool SafeDownload::open(const QString& folder)
+{
+    createFolderPath(folder);
+    if (m_file.open())
+        return true;
+    reportCannotCreate();
+    return false;
+}
+
+void SafeDownload::receiveInto(CurlRequest& request)
+{
+    request.file = &m_file;
+}
+
+bool SafeDownload::writeFailed(const CurlRequest& request)
+{
+    if (!request.writeFailed)
+        return false;
+    discard();
+    reportCannotCreate();
+    return true;
+}
+
+void SafeDownload::discard()
+{
+    m_file.cancel();
+}
+
+bool SafeDownload::commit()
+{
+    if (m_file.commit())
+        return true;
+    reportCannotCreate();
+    return false;
+}
+
+void SafeDownload::reportCannotCreate()
+{
+    m_session.report(kErrorTargetFile, m_cannotCreateText + m_file.path());
+}
+
+} // namespace zo
