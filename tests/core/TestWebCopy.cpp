@@ -110,6 +110,7 @@ private Q_SLOTS:
     void listingStyles();
     void plainNameListsItsFolder();
     void batchUsesOneConnection();
+    void passiveMode();
     void listedSizesSpareTheSizeQuestion();
     void pathsRelativeAndRooted();
     void uploadCreatesMissingFolders();
@@ -243,6 +244,30 @@ void TestWebCopy::batchUsesOneConnection()
     QCOMPARE(rig.lastProgress, (std::pair<quint64, quint64>{50000, 50000}));
     QVERIFY(rig.host.errorLog.isEmpty());
     QVERIFY(leftovers(local, names).isEmpty());
+}
+
+void TestWebCopy::passiveMode()
+{
+    QVERIFY(m_sim.put(QStringLiteral("screendumps/a.bmp"), pattern(70000)));
+    Rig rig(m_sim.ftpPort());
+    rig.webCopy.FTPPassive = true;
+    const QString local = freshFolder(QStringLiteral("passive"));
+    QStringList names;
+    QVERIFY(
+        rig.batches.ListRemoteFiles(QStringLiteral("screendumps/*.bmp"), names, false).succeeded());
+    QCOMPARE(names, QStringList{"a.bmp"});
+    QVERIFY(rig.batches.TransferFiles(local, QStringLiteral("screendumps\\"), names, false)
+                .succeeded());
+    QCOMPARE(test::readFile(local + QStringLiteral("a.bmp")), pattern(70000));
+    QVERIFY(rig.batches.TransferFiles(local, QStringLiteral("up\\"), names, true).succeeded());
+    QCOMPARE(m_sim.get(QStringLiteral("up/a.bmp")), pattern(70000));
+    // the program opened every data connection itself
+    QCOMPARE(m_sim.countCommands(QStringLiteral("PORT")) +
+                 m_sim.countCommands(QStringLiteral("EPRT")),
+             0);
+    QVERIFY(m_sim.countCommands(QStringLiteral("EPSV")) +
+                m_sim.countCommands(QStringLiteral("PASV")) >=
+            3);
 }
 
 void TestWebCopy::listedSizesSpareTheSizeQuestion()

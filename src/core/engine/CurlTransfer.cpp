@@ -122,6 +122,12 @@ void CurlTransfer::prepare(CurlRequest& request, const ItemJob& job)
         return;
     setOption(curl, CURLOPT_USERNAME, job.user.toUtf8().constData());
     setOption(curl, CURLOPT_PASSWORD, job.password.toUtf8().constData());
+    if (m_settings.passive) {
+        // a PASV reply may name an address behind the instrument's NAT, or any other host:
+        // the data connection goes where the control connection went
+        setOption(curl, CURLOPT_FTP_SKIP_PASV_IP, 1L);
+        return;
+    }
     setOption(curl, CURLOPT_FTPPORT, "-");
     setOption(curl, CURLOPT_ACCEPTTIMEOUT_MS,
               std::min(kAcceptTimeoutMs, static_cast<long>(m_settings.stallTimeoutMs)));

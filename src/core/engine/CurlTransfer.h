@@ -56,6 +56,7 @@ public:
     struct Settings
     {
         QString agent;
+        bool passive = false;
         int connectTimeoutMs = 15000;
         int stallTimeoutMs = 60000;
         const std::atomic_bool* cancel = nullptr;

@@ -121,6 +121,7 @@ void TWebCopy::Execute()
     m_worker = std::make_unique<TransferWorker>();
     CurlTransfer::Settings settings;
     settings.agent = Agent;
+    settings.passive = FTPPassive;
     settings.connectTimeoutMs = m_connectTimeoutMs;
     settings.stallTimeoutMs = m_stallTimeoutMs;
     settings.cancel = &m_cancel;

@@ -101,6 +101,9 @@ public:
     TWebCopyItems Items;
     // The client name announced to web servers (User-Agent).
     QString Agent = QStringLiteral("WebCopy");
+    // Passive-mode FTP: the program opens the data connections, to the instrument's address
+    // whatever address its PASV reply names. Off by default: the instruments expect active mode.
+    bool FTPPassive = false;
 
     void Execute();
     void CancelCopy();
