@@ -117,6 +117,14 @@ void TZoFtpForm::WebCopyRemovedFileFailed(int /*idx*/)
     // a refused delete is not reported: the instrument may simply not have had the file
 }
 
+void TZoFtpForm::showCommandOutcome(const QString& outcome)
+{
+    StatusBar->setPanelText(0, outcome);
+    StatusBar->setPanelText(1, QString());
+    StatusBar->setProgressStyle(PanelStyle::Text);
+    StatusBar->setProgressPosition(0);
+}
+
 void TZoFtpForm::ClearLogClick()
 {
     ErrorLog->clearLines();

@@ -144,6 +144,8 @@ public:
     void WebCopyFileDone(int idx);
     void WebCopyCopyProgress(int fileidx, quint64 size, quint64 totsize);
     void ClearLogClick();
+    // When a command has ended: the first status panel says what it achieved, the others clear.
+    void showCommandOutcome(const QString& outcome);
 
     // Software releases
     void RefreshReleaseList();
