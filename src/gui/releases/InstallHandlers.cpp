@@ -1,7 +1,7 @@
 // "Copy to Zo": the selected release extracted and uploaded into the instrument's setup folder.
 
 #include "core/files/TZipBuilder.h"
-#include "core/releases/ReleaseOperations.h"
+#include "core/releases/InstallRelease.h"
 #include "core/releases/ReleaseTexts.h"
 #include "gui/widgets/ListBox.h"
 #include "gui/widgets/OfficeStatusBar.h"

@@ -2,7 +2,8 @@
 
 #include "core/device/TransferTexts.h"
 #include "core/engine/TWebCopy.h"
-#include "core/releases/ReleaseOperations.h"
+#include "core/releases/LatestRelease.h"
+#include "core/releases/ReleaseFolder.h"
 #include "core/releases/ReleaseTexts.h"
 #include "gui/widgets/Dialogs.h"
 #include "gui/widgets/ListBox.h"

@@ -1,7 +1,7 @@
 // The Software Update page's local side: the release list, deleting a release, dropped archives
 // and the rule that enables "Copy to Zo".
 
-#include "core/releases/ReleaseOperations.h"
+#include "core/releases/ReleaseFolder.h"
 #include "core/releases/ReleaseTexts.h"
 #include "gui/widgets/Dialogs.h"
 #include "gui/widgets/ListBox.h"
