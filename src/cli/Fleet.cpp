@@ -128,7 +128,7 @@ int Fleet::run()
     for (size_t index = m_next; index < m_reports.size(); ++index) {
         UnitReport& report = *m_reports[index];
         report.markCancelled();
-        report.ended(kExitFailed, 0);
+        report.ended(interruptExitStatus(), 0);
         if (m_options.json)
             printRecord(report);
     }

@@ -63,6 +63,7 @@ public:
     int finish(const BatchResult& result);
     // Ctrl+C (or a termination request) cancelled the command, or kept it from starting.
     void markCancelled() { m_cancelled = true; }
+    bool cancelled() const { return m_cancelled; }
     // The command's end: its exit status and how long it took.
     void ended(int exitStatus, double seconds);
 

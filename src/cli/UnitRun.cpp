@@ -2,7 +2,6 @@
 
 #include "cli/CliTexts.h"
 #include "cli/Console.h"
-#include "cli/ExitStatus.h"
 #include "cli/LineWriter.h"
 #include "cli/UnitReport.h"
 
@@ -21,13 +20,15 @@ void runUnit(const Command& command, const Options& options, const QStringList& 
 {
     if (interruptRequested()) {
         report.markCancelled();
-        report.ended(kExitFailed, 0);
+        report.ended(interruptExitStatus(), 0);
         return;
     }
     QElapsedTimer clock;
     clock.start();
     const int status = command.run(Invocation{options, report.host(), args, report});
-    report.ended(status, static_cast<double>(clock.elapsed()) / kMillisecondsPerSecond);
+    // a cancelled command ends as the program does: with the signal's status
+    report.ended(report.cancelled() ? interruptExitStatus() : status,
+                 static_cast<double>(clock.elapsed()) / kMillisecondsPerSecond);
 }
 
 void printRecord(const UnitReport& report)

@@ -330,8 +330,10 @@ void TestCliFleet::interruptCancelsEveryInstrument()
     const QMap<QString, QJsonObject> byHost = recordsByHost(recordsOf(run.out, problem));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QCOMPARE(byHost.keys(), (QStringList{"127.0.0.2", kStalling[0], kStalling[1]}));
-    for (const QJsonObject& record : byHost)
+    for (const QJsonObject& record : byHost) {
         QCOMPARE(record.value("status").toString(), QStringLiteral("cancelled"));
+        QCOMPARE(record.value("exit").toInt(), 130);
+    }
     for (const QString& address : kStalling) {
         QVERIFY2(run.err.contains(address + QStringLiteral(": ABORTED!\n")), qPrintable(run.err));
         // the cancelled download left neither the file nor a part of it
