@@ -5,70 +5,35 @@
 namespace zo::cli {
 namespace {
 
-const QString kOptionStart = QStringLiteral("--");
+const QString kLongStart = QStringLiteral("--");
 const QString kEndOfOptions = QStringLiteral("--");
+const QChar kShortStart = QLatin1Char('-');
+const QChar kValueJoin = QLatin1Char('=');
 
 const OptionSpec* optionNamed(const QString& name)
 {
     for (const OptionSpec& option : optionSpecs()) {
-        if (option.name == name)
+        if (option.name == name || (!option.shortName.isEmpty() && option.shortName == name))
             return &option;
     }
     return nullptr;
 }
 
-} // namespace
-
-const QList<OptionSpec>& optionSpecs()
+bool isOption(const QString& argument)
 {
-    static const QList<OptionSpec> options = {
-        {
-            .name = QStringLiteral("--host"),
-            .valueName = QStringLiteral("ADDRESS"),
-            .summary = QStringLiteral("the instrument's IP address or host name"),
-            .apply =
-                [](ParsedArguments& parsed, const QString& value) {
-                    parsed.options.host = value;
-                    parsed.options.hostGiven = true;
-                },
-        },
-        {
-            .name = QStringLiteral("--help"),
-            .summary = QStringLiteral("show this text"),
-            .apply = [](ParsedArguments& parsed, const QString&) { parsed.helpWanted = true; },
-        },
-        {
-            .name = QStringLiteral("--version"),
-            .summary = QStringLiteral("show the program's version"),
-            .apply = [](ParsedArguments& parsed, const QString&) { parsed.versionWanted = true; },
-        },
-        {
-            .name = QStringLiteral("--dirs"),
-            .apply = [](ParsedArguments& parsed, const QString&) { parsed.options.dirs = true; },
-        },
-        {
-            .name = QStringLiteral("--to"),
-            .valueName = QStringLiteral("DIR"),
-            .apply = [](ParsedArguments& parsed,
-                        const QString& value) { parsed.options.to = value; },
-        },
-        {
-            .name = QStringLiteral("--from"),
-            .valueName = QStringLiteral("DIR"),
-            .apply = [](ParsedArguments& parsed,
-                        const QString& value) { parsed.options.from = value; },
-        },
-    };
-    return options;
+    // "-" alone is a word: standard input where a file is asked for
+    return argument.size() > 1 && argument.startsWith(kShortStart);
 }
+
+} // namespace
 
 ParsedArguments parseArguments(const QStringList& arguments)
 {
     ParsedArguments parsed;
     bool optionsEnded = false;
-    for (qsizetype at = 0; at < arguments.size(); ++at) {
+    for (qsizetype at = 0; at < arguments.size() && parsed.problem.isEmpty(); ++at) {
         const QString& argument = arguments[at];
-        if (optionsEnded || !argument.startsWith(kOptionStart)) {
+        if (optionsEnded || !isOption(argument)) {
             parsed.options.words << argument;
             continue;
         }
@@ -76,20 +41,27 @@ ParsedArguments parseArguments(const QStringList& arguments)
             optionsEnded = true;
             continue;
         }
-        const OptionSpec* option = optionNamed(argument);
+        // "--port=2121": the value joined to a long option
+        const qsizetype join = argument.startsWith(kLongStart) ? argument.indexOf(kValueJoin) : -1;
+        const QString name = join < 0 ? argument : argument.left(join);
+        const OptionSpec* option = optionNamed(name);
         if (!option) {
-            parsed.problem = texts::kCliUnknownOption.arg(argument);
-            return parsed;
+            parsed.problem = texts::kCliUnknownOption.arg(name);
+            break;
         }
         QString value;
-        if (!option->valueName.isEmpty()) {
-            if (at + 1 >= arguments.size()) {
-                parsed.problem = texts::kCliOptionNeedsValue.arg(argument);
-                return parsed;
-            }
+        if (option->valueName.isEmpty()) {
+            if (join >= 0)
+                parsed.problem = texts::kCliOptionTakesNoValue.arg(name);
+        } else if (join >= 0) {
+            value = argument.mid(join + 1);
+        } else if (at + 1 < arguments.size()) {
             value = arguments[++at];
+        } else {
+            parsed.problem = texts::kCliOptionNeedsValue.arg(name);
         }
-        option->apply(parsed, value);
+        if (parsed.problem.isEmpty())
+            option->apply(parsed, value);
     }
     return parsed;
 }

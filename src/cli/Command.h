@@ -8,13 +8,17 @@
 
 namespace zo::cli {
 
+class UnitReport;
+
 // One run of a command: the options it was given, the instrument it works on (empty for a
-// command that needs none) and its arguments after the command's name.
+// command that needs none), its arguments after the command's name, and where its messages and
+// results go.
 struct Invocation
 {
     const Options& options;
     const QString& host;
     const QStringList& args;
+    UnitReport& report;
 };
 
 inline constexpr int kAnyNumberOfArguments = -1;
@@ -30,6 +34,9 @@ struct Command
     int minimumArguments = 0;
     int maximumArguments = 0; // or kAnyNumberOfArguments
     bool needsHost = false;
+    // What is wrong with the arguments, whatever the instrument: checked once before any
+    // instrument is contacted. Empty when nothing is; no check when null.
+    QString (*checkArguments)(const QStringList& args) = nullptr;
     int (*run)(const Invocation& invocation) = nullptr;
 };
 

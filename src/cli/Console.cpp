@@ -15,18 +15,31 @@
 namespace zo {
 namespace {
 
-std::atomic_bool g_interrupted{false};
+// a shell reports a program ended by a signal as 128 plus the signal's number
+constexpr int kSignalStatusBase = 128;
+constexpr int kInterruptSignal = 2;    // SIGINT
+constexpr int kTerminationSignal = 15; // SIGTERM
+
+// the first request that came; 0 until one does
+std::atomic_int g_signal{0};
+
+void noteRequest(int signal)
+{
+    int none = 0;
+    g_signal.compare_exchange_strong(none, signal);
+}
 
 #ifdef Q_OS_WIN
-BOOL WINAPI onConsoleControl(DWORD)
+BOOL WINAPI onConsoleControl(DWORD event)
 {
-    g_interrupted = true;
+    const bool interrupt = event == CTRL_C_EVENT || event == CTRL_BREAK_EVENT;
+    noteRequest(interrupt ? kInterruptSignal : kTerminationSignal);
     return TRUE;
 }
 #else
-extern "C" void onSignal(int)
+extern "C" void onSignal(int signal)
 {
-    g_interrupted = true;
+    noteRequest(signal == SIGINT ? kInterruptSignal : kTerminationSignal);
 }
 #endif
 
@@ -42,12 +55,24 @@ void installInterruptHandler()
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    // a write to a closed pipe or socket fails with EPIPE instead; libcurl, told not to touch
+    // signals since several transfers run at once, leaves this to the program
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
 #endif
 }
 
 bool interruptRequested()
 {
-    return g_interrupted;
+    return g_signal != 0;
+}
+
+int interruptExitStatus()
+{
+    const int signal = g_signal;
+    return signal ? kSignalStatusBase + signal : 0;
 }
 
 bool stderrIsTerminal()

@@ -1,7 +1,7 @@
 #include "cli/DataFolders.h"
 
 #include "cli/ExitStatus.h"
-#include "cli/Output.h"
+#include "cli/UnitReport.h"
 #include "core/files/LocalPaths.h"
 #include "core/pages/PageOperations.h"
 #include "core/pages/PageTexts.h"
@@ -10,28 +10,28 @@
 
 namespace zo::cli {
 
-int needSoftwareFolder(QString& softwareFolder)
+int needSoftwareFolder(UnitReport& report, QString& softwareFolder)
 {
     const QString dataFolder = dataDirFor(documentsFolder());
     if (dataFolder.isEmpty()) {
-        say(texts::kNoSoftwareFolder);
+        report.error(texts::kNoSoftwareFolder);
         return kExitFailed;
     }
     softwareFolder = softwareFolderFor(dataFolder);
     return kExitOk;
 }
 
-int needDeviceFolders(const QString& host, QString& dataFolder, QString& deviceDir)
+int needDeviceFolders(const Invocation& call, QString& dataFolder, QString& deviceDir)
 {
     dataFolder = dataDirFor(documentsFolder());
     if (dataFolder.isEmpty()) {
-        say(texts::kNoDataFolder);
+        call.report.error(texts::kNoDataFolder);
         return kExitFailed;
     }
-    const QString refusal = deviceFolderRefusal(dataFolder, host);
+    const QString refusal = deviceFolderRefusal(dataFolder, call.host);
     if (!refusal.isEmpty())
-        return usageError(refusal);
-    deviceDir = deviceFolder(dataFolder, host);
+        return call.report.usageProblem(refusal);
+    deviceDir = deviceFolder(dataFolder, call.host);
     return kExitOk;
 }
 

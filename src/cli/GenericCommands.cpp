@@ -2,11 +2,12 @@
 
 #include "cli/CliTexts.h"
 #include "cli/ExitStatus.h"
-#include "cli/Output.h"
 #include "cli/TerminalSession.h"
+#include "cli/UnitReport.h"
 #include "core/files/LocalPaths.h"
 
 #include <QDir>
+#include <algorithm>
 
 namespace zo::cli {
 namespace {
@@ -34,22 +35,34 @@ QString localFolderOf(const QString& folder)
     return withTrailingSeparator(QDir::toNativeSeparators(folder));
 }
 
+// The folder a listing pattern looks in, as the user typed it.
+QString listedFolderOf(const QString& pattern)
+{
+    const qsizetype cut =
+        std::max(pattern.lastIndexOf(QLatin1Char('/')), pattern.lastIndexOf(QLatin1Char('\\')));
+    return cut < 0 ? QStringLiteral("/") : pattern.left(cut + 1);
+}
+
 int listCommand(const Invocation& call)
 {
-    TerminalSession session(call.host);
+    TerminalSession session(call);
     QStringList names;
-    const BatchResult result =
-        session.batches().ListRemoteFiles(call.args[0], names, call.options.dirs);
-    printLines(names);
-    return statusOf(result);
+    BatchResult result = session.batches().ListRemoteFiles(call.args[0], names, call.options.dirs);
+    call.report.names(names);
+    // the window shows a missing folder as an empty one; a script asked for that folder
+    if (result.folderMissing) {
+        call.report.error(texts::kCliNoSuchFolder.arg(listedFolderOf(call.args[0])));
+        ++result.failed;
+    }
+    return call.report.finish(result);
 }
 
 int transferCommand(const Invocation& call, const QString& localFolder, bool upload)
 {
-    TerminalSession session(call.host);
-    return statusOf(session.batches().TransferFiles(localFolderOf(localFolder),
-                                                    remotePrefixOf(call.args[0]),
-                                                    remoteNamesOf(call.args.mid(1)), upload));
+    TerminalSession session(call);
+    return call.report.finish(
+        session.batches().TransferFiles(localFolderOf(localFolder), remotePrefixOf(call.args[0]),
+                                        remoteNamesOf(call.args.mid(1)), upload));
 }
 
 int getCommand(const Invocation& call)
@@ -64,9 +77,9 @@ int putCommand(const Invocation& call)
 
 int deleteCommand(const Invocation& call)
 {
-    TerminalSession session(call.host);
-    return statusOf(session.batches().DeleteRemoteFiles(remotePrefixOf(call.args[0]),
-                                                        remoteNamesOf(call.args.mid(1))));
+    TerminalSession session(call);
+    return call.report.finish(session.batches().DeleteRemoteFiles(remotePrefixOf(call.args[0]),
+                                                                  remoteNamesOf(call.args.mid(1))));
 }
 
 } // namespace

@@ -2,43 +2,29 @@
 
 #include "cli/CliTexts.h"
 #include "cli/ExitStatus.h"
-#include "core/listing/NameOrder.h"
+#include "cli/LineWriter.h"
 
 namespace zo::cli {
 
-QTextStream& standardOutput()
+void printText(const QString& text)
 {
-    static QTextStream stream(stdout);
-    return stream;
-}
-
-QTextStream& standardError()
-{
-    static QTextStream stream(stderr);
-    return stream;
-}
-
-void say(const QString& line)
-{
-    standardError() << line << Qt::endl;
+    writeText(Stream::Out, text);
 }
 
 void printLines(const QStringList& lines)
 {
-    for (const QString& line : lines)
-        standardOutput() << line << Qt::endl;
+    writeLines(Stream::Out, lines);
 }
 
-void printSortedLines(QStringList lines)
+void say(const QString& line)
 {
-    sortNames(lines);
-    printLines(lines);
+    writeLines(Stream::Err, {line}, texts::kCliProgramName);
 }
 
 int usageError(const QString& problem)
 {
-    say(texts::kCliProblem.arg(problem));
-    say(texts::kCliTryHelp);
+    say(problem);
+    writeLines(Stream::Err, {texts::kCliTryHelp});
     return kExitUsage;
 }
 

@@ -2,21 +2,18 @@
 
 #include <QString>
 #include <QStringList>
-#include <QTextStream>
 
 namespace zo::cli {
 
-// What the command line prints: results on stdout, one a line; messages (the error log, the
-// status texts, usage errors) and progress on stderr.
-QTextStream& standardOutput();
-QTextStream& standardError();
+// What the command line prints on its own account, apart from any instrument's command (whose
+// lines go through its UnitReport): the usage and version texts on stdout, its own messages on
+// stderr, each starting with the program's name.
 
-// A message on stderr, in a line of its own.
-void say(const QString& line);
-
+void printText(const QString& text);
 void printLines(const QStringList& lines);
-// In the order the window's sorted lists show.
-void printSortedLines(QStringList lines);
+
+// A message of the program's own on stderr: "zoftp-cli: <line>".
+void say(const QString& line);
 
 // Reports a usage error on stderr and returns the usage exit status.
 int usageError(const QString& problem);

@@ -3,8 +3,9 @@
 #include "cli/CliTexts.h"
 #include "cli/DataFolders.h"
 #include "cli/ExitStatus.h"
-#include "cli/Output.h"
 #include "cli/TerminalSession.h"
+#include "cli/UnitReport.h"
+#include "core/listing/NameOrder.h"
 #include "core/pages/PageOperations.h"
 #include "core/window/ProductNames.h"
 
@@ -21,83 +22,92 @@ QString standardFolderNames()
     return names.join(QStringLiteral(", "));
 }
 
+QString patternsArgumentsProblem(const QStringList& args)
+{
+    if (patternFolderNamed(args[0]))
+        return {};
+    return texts::kCliUnknownStandard.arg(args[0], standardFolderNames());
+}
+
 int screenDumpsGetCommand(const Invocation& call)
 {
     QString dataFolder;
     QString deviceDir;
-    if (const int status = needDeviceFolders(call.host, dataFolder, deviceDir))
+    if (const int status = needDeviceFolders(call, dataFolder, deviceDir))
         return status;
-    TerminalSession session(call.host);
+    TerminalSession session(call);
     const QString target = screenDumpFolder(dataFolder, call.host);
     const BatchResult result = fetchAllScreenDumps(
         session.batches(), [&] { return target; }, [&session] { return !session.cancelled(); });
-    printLines({target});
-    return statusOf(result);
+    call.report.path(target);
+    return call.report.finish(result);
 }
 
 int screenDumpsDeleteCommand(const Invocation& call)
 {
-    TerminalSession session(call.host);
-    return statusOf(deleteScreenDumps(session.batches(), call.args));
+    TerminalSession session(call);
+    return call.report.finish(deleteScreenDumps(session.batches(), call.args));
 }
 
 int screenDumpsDeleteAllCommand(const Invocation& call)
 {
-    TerminalSession session(call.host);
-    return statusOf(deleteAllScreenDumps(session.batches()));
+    TerminalSession session(call);
+    return call.report.finish(deleteAllScreenDumps(session.batches()));
 }
 
 int reportsCommand(const Invocation& call)
 {
-    TerminalSession session(call.host);
+    TerminalSession session(call);
     BatchResult result;
-    printSortedLines(listReports(session.batches(), &result));
-    return statusOf(result);
+    QStringList names = listReports(session.batches(), &result);
+    sortNames(names);
+    call.report.names(names);
+    return call.report.finish(result);
 }
 
 int patternsCommand(const Invocation& call)
 {
     const std::optional<PatternFolder> standard = patternFolderNamed(call.args[0]);
     if (!standard)
-        return usageError(texts::kCliUnknownStandard.arg(call.args[0], standardFolderNames()));
-    TerminalSession session(call.host);
+        return call.report.usageProblem(patternsArgumentsProblem(call.args));
+    TerminalSession session(call);
     BatchResult result;
-    printLines(listPatterns(session.batches(), standard->folder, &result));
-    return statusOf(result);
+    call.report.names(listPatterns(session.batches(), standard->folder, &result));
+    return call.report.finish(result);
 }
 
 int configGetCommand(const Invocation& call)
 {
     QString dataFolder;
     QString deviceDir;
-    if (const int status = needDeviceFolders(call.host, dataFolder, deviceDir))
+    if (const int status = needDeviceFolders(call, dataFolder, deviceDir))
         return status;
-    TerminalSession session(call.host);
+    TerminalSession session(call);
     const BatchResult result = getConfigFile(session.batches(), deviceDir);
     if (result.succeeded())
-        printLines({localConfigFile(deviceDir)});
-    return statusOf(result);
+        call.report.path(localConfigFile(deviceDir));
+    return call.report.finish(result);
 }
 
 int configPutCommand(const Invocation& call)
 {
     QString dataFolder;
     QString deviceDir;
-    if (const int status = needDeviceFolders(call.host, dataFolder, deviceDir))
+    if (const int status = needDeviceFolders(call, dataFolder, deviceDir))
         return status;
     const QString missing = putConfigRefusal(deviceDir);
     if (!missing.isEmpty()) {
-        say(missing);
+        call.report.error(missing);
         return kExitFailed;
     }
-    TerminalSession session(call.host);
-    return statusOf(putConfigFile(session.batches(), deviceDir));
+    TerminalSession session(call);
+    return call.report.finish(putConfigFile(session.batches(), deviceDir));
 }
 
 int recoveryDeleteCommand(const Invocation& call)
 {
-    TerminalSession session(call.host);
-    return statusOf(deleteRecoveryFiles(session.batches()));
+    TerminalSession session(call);
+    return call.report.finish(deleteRecoveryFiles(session.batches()));
 }
 
 } // namespace
@@ -142,6 +152,7 @@ CommandGroup pageCommands()
                 .minimumArguments = 1,
                 .maximumArguments = 1,
                 .needsHost = true,
+                .checkArguments = patternsArgumentsProblem,
                 .run = patternsCommand,
             },
             {

@@ -3,9 +3,10 @@
 #include "cli/CliTexts.h"
 #include "cli/DataFolders.h"
 #include "cli/ExitStatus.h"
-#include "cli/Output.h"
 #include "cli/TerminalSession.h"
+#include "cli/UnitReport.h"
 #include "core/files/LocalPaths.h"
+#include "core/listing/NameOrder.h"
 #include "core/releases/InstallRelease.h"
 #include "core/releases/LatestRelease.h"
 #include "core/releases/ReleaseFolder.h"
@@ -28,59 +29,75 @@ std::optional<QString> keptReleaseNamed(const QString& softwareFolder, const QSt
     return std::nullopt;
 }
 
-int releasesCommand(const Invocation&)
+// Why the release a command names cannot be installed, before any instrument is contacted: it
+// is not kept. A missing software folder is told when the command runs.
+QString installArgumentsProblem(const QStringList& args)
+{
+    const QString dataFolder = dataDirFor(documentsFolder());
+    if (dataFolder.isEmpty())
+        return {};
+    const QString software = softwareFolderFor(dataFolder);
+    if (keptReleaseNamed(software, args[0]))
+        return {};
+    return texts::kCliUnknownRelease.arg(args[0], software);
+}
+
+int releasesCommand(const Invocation& call)
 {
     QString software;
-    if (const int status = needSoftwareFolder(software))
+    if (const int status = needSoftwareFolder(call.report, software))
         return status;
-    printSortedLines(releaseNames(software));
+    QStringList names = releaseNames(software);
+    sortNames(names);
+    call.report.names(names);
     return kExitOk;
 }
 
 int releaseFetchCommand(const Invocation& call)
 {
     QString software;
-    if (const int status = needSoftwareFolder(software))
+    if (const int status = needSoftwareFolder(call.report, software))
         return status;
     createFolderPath(software);
-    TerminalSession session(call.host);
+    TerminalSession session(call);
     const LatestRelease latest = fetchLatestRelease(session.batches(), MakeTempDir(), software);
     if (latest.step != LatestRelease::Step::ArchiveDownloaded) {
-        say(latest.problem);
+        call.report.error(latest.problem);
         return kExitFailed;
     }
     if (!latest.download.succeeded())
         return kExitFailed;
-    say(texts::kDownloadCompleted);
-    printLines({latest.archiveName});
+    call.report.status(texts::kDownloadCompleted);
+    call.report.output({latest.archiveName});
     return kExitOk;
 }
 
 int releaseInstallCommand(const Invocation& call)
 {
     QString software;
-    if (const int status = needSoftwareFolder(software))
+    if (const int status = needSoftwareFolder(call.report, software))
         return status;
     const std::optional<QString> release = keptReleaseNamed(software, call.args[0]);
     if (!release)
-        return usageError(texts::kCliUnknownRelease.arg(call.args[0], software));
-    TerminalSession session(call.host);
+        return call.report.usageProblem(texts::kCliUnknownRelease.arg(call.args[0], software));
+    TerminalSession session(call);
     InstallSteps steps;
     steps.stillBusy = [&session] {
         return !session.cancelled();
     };
-    steps.beforeExtract = [] {
-        say(texts::kExtractingZip);
+    steps.beforeExtract = [&call] {
+        call.report.status(texts::kExtractingZip);
     };
     // the window hides its progress bar here; on a terminal the upload's progress overwrites it
     steps.afterExtract = [] {
     };
-    steps.afterUpload = [] {
-        say(texts::kUploadCompleted);
+    steps.afterUpload = [&call] {
+        call.report.status(texts::kUploadCompleted);
     };
     const BatchResult result =
         installRelease(session.batches(), session.zip(), software + *release, steps);
-    return session.cancelled() ? kExitFailed : statusOf(result);
+    const int status = call.report.finish(result);
+    return session.cancelled() ? kExitFailed : status;
 }
 
 } // namespace
@@ -107,6 +124,7 @@ CommandGroup releaseCommands()
                 .minimumArguments = 1,
                 .maximumArguments = 1,
                 .needsHost = true,
+                .checkArguments = installArgumentsProblem,
                 .run = releaseInstallCommand,
             },
         }};

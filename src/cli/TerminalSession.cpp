@@ -2,7 +2,9 @@
 
 #include "cli/CliTexts.h"
 #include "cli/Console.h"
-#include "cli/Output.h"
+#include "cli/LineWriter.h"
+#include "cli/UnitReport.h"
+#include "core/device/DeviceAccount.h"
 #include "core/device/ProgressTexts.h"
 #include "core/device/TransferTexts.h"
 #include "core/releases/ReleaseTexts.h"
@@ -15,22 +17,37 @@ namespace {
 // how often a Ctrl+C is looked for while the event loop runs
 constexpr int kInterruptPollMs = 100;
 
-// ends the line a carriage return went back to, wiping what a longer line left behind
-constexpr const char* kClearToLineEnd = "\x1b[K";
-
 } // namespace
+
+int CliHost::ftpPort() const
+{
+    return m_port.value_or(devicePort());
+}
 
 void CliHost::appendErrorLog(const QString& line)
 {
-    say(line);
+    m_report.error(line);
 }
 
-TerminalSession::TerminalSession(const QString& host) : m_host(host), m_batches(m_webCopy, m_host)
+TerminalSession::TerminalSession(const Invocation& call)
+    : m_report(call.report), m_host(call.host, call.options.port, call.report),
+      m_batches(m_webCopy, m_host)
 {
+    applyOptions(call.options);
     reportErrors();
-    if (stderrIsTerminal())
+    reportTransfers();
+    if (m_report.style().progress && stderrIsTerminal())
         showProgress();
     cancelOnInterrupt();
+}
+
+void TerminalSession::applyOptions(const Options& options)
+{
+    if (options.connectTimeoutMs)
+        m_webCopy.setConnectTimeoutMs(*options.connectTimeoutMs);
+    if (options.stallTimeoutMs)
+        m_webCopy.setStallTimeoutMs(*options.stallTimeoutMs);
+    m_webCopy.FTPPassive = options.passive;
 }
 
 void TerminalSession::reportErrors()
@@ -42,9 +59,15 @@ void TerminalSession::reportErrors()
     // that named the file wants to know
     QObject::connect(&m_webCopy, &TWebCopy::OnRemovedFileFailed, [this](int idx) {
         const TWebCopyItem& item = m_webCopy.Items[idx];
-        say(texts::kCliNotDeleted.arg(item.TargetDir, item.URL));
+        m_report.error(texts::kCliNotDeleted.arg(item.TargetDir, item.URL));
     });
-    m_zip.setErrorReporter(say);
+    m_zip.setErrorReporter([this](const QString& line) { m_report.error(line); });
+}
+
+void TerminalSession::reportTransfers()
+{
+    QObject::connect(&m_webCopy, &TWebCopy::OnFileDone,
+                     [this](int idx) { m_report.itemDone(m_webCopy.Items[idx]); });
 }
 
 void TerminalSession::showProgress()
@@ -53,36 +76,31 @@ void TerminalSession::showProgress()
         const FileStartTexts shown =
             fileStartTexts(m_webCopy.Items[idx], idx, m_webCopy.Items.Count());
         m_fileLine = shown.operation + shown.file;
-        drawProgressLine(m_fileLine);
+        drawProgress(m_fileLine);
     });
     QObject::connect(&m_webCopy, &TWebCopy::OnCopyProgress,
                      [this](int, quint64 size, quint64 total) {
                          const QString percent =
                              total ? QStringLiteral(" %1%").arg(size * 100 / total) : QString();
-                         drawProgressLine(m_fileLine + percent);
+                         drawProgress(m_fileLine + percent);
                      });
-    QObject::connect(&m_webCopy, &TWebCopy::OnFileDone, [this] { drawProgressLine(QString()); });
+    QObject::connect(&m_webCopy, &TWebCopy::OnFileDone, [this] { drawProgress(QString()); });
     QObject::connect(&m_zip, &TZipBuilder::OnTotalProgress, [this](qint64, int percent) {
-        drawProgressLine(
+        drawProgress(
             QStringLiteral("%1 %2%").arg(texts::kExtractingZip).arg(std::min(percent, 100)));
     });
 }
 
-void TerminalSession::drawProgressLine(const QString& line)
-{
-    standardError() << '\r' << line << kClearToLineEnd << Qt::flush;
-}
-
 void TerminalSession::cancelOnInterrupt()
 {
-    installInterruptHandler();
     QObject::connect(&m_interruptPoll, &QTimer::timeout, [this] {
         if (!interruptRequested() || m_cancelled)
             return;
         m_cancelled = true;
+        m_report.markCancelled();
         m_webCopy.CancelCopy();
         m_zip.Cancel();
-        say(texts::kAborted);
+        m_report.status(texts::kAborted);
     });
     m_interruptPoll.start(kInterruptPollMs);
 }

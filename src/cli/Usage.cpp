@@ -5,6 +5,8 @@
 #include "cli/CommandTable.h"
 #include "core/window/TExeInfo.h"
 
+#include <algorithm>
+
 namespace zo::cli {
 namespace {
 
@@ -34,15 +36,26 @@ QString synopsisOf(const QString& name, const QString& arguments)
     return arguments.isEmpty() ? name : name + QLatin1Char(' ') + arguments;
 }
 
+QString commandText(const Command& command)
+{
+    QString text = usageLine(synopsisOf(command.name, command.synopsis), command.summary);
+    for (const QString& line : command.moreLines)
+        text += continuationLine(line);
+    return text;
+}
+
 QString groupText(const CommandGroup& group)
 {
     QString text = group.heading + QLatin1Char('\n');
-    for (const Command& command : group.commands) {
-        text += usageLine(synopsisOf(command.name, command.synopsis), command.summary);
-        for (const QString& line : command.moreLines)
-            text += continuationLine(line);
-    }
+    for (const Command& command : group.commands)
+        text += commandText(command);
     return text + QLatin1Char('\n');
+}
+
+QString optionSynopsis(const OptionSpec& option)
+{
+    const QString name = synopsisOf(option.name, option.valueName);
+    return option.shortName.isEmpty() ? name : option.shortName + QStringLiteral(", ") + name;
 }
 
 QString optionsText()
@@ -50,9 +63,17 @@ QString optionsText()
     QString text = texts::kCliOptionsHeading + QLatin1Char('\n');
     for (const OptionSpec& option : optionSpecs()) {
         if (!option.summary.isEmpty())
-            text += usageLine(synopsisOf(option.name, option.valueName), option.summary);
+            text += usageLine(optionSynopsis(option), option.summary);
     }
     return text + QLatin1Char('\n');
+}
+
+// Where a command's help says which instruments it works on, when all of them need one.
+QString instrumentsText(const QList<const Command*>& commands)
+{
+    const bool allNeedHost = std::all_of(commands.begin(), commands.end(),
+                                         [](const Command* c) { return c->needsHost; });
+    return allNeedHost ? texts::kCliWorksOnInstrument : QString();
 }
 
 } // namespace
@@ -63,6 +84,27 @@ QString usageText()
     for (const CommandGroup& group : commandGroups())
         text += groupText(group);
     return text + optionsText() + texts::kCliUsageFoot;
+}
+
+QString commandLines(const QList<const Command*>& commands)
+{
+    QString text;
+    for (const Command* command : commands)
+        text += commandText(*command);
+    return text;
+}
+
+QString commandHelpText(const Command& command)
+{
+    return texts::kCliCommandUsage.arg(synopsisOf(command.name, command.synopsis)) +
+           commandText(command) + QLatin1Char('\n') + instrumentsText({&command}) +
+           texts::kCliMoreHelp;
+}
+
+QString groupHelpText(const QString& word, const QList<const Command*>& commands)
+{
+    return texts::kCliCommandUsage.arg(word + QStringLiteral(" COMMAND")) + commandLines(commands) +
+           QLatin1Char('\n') + instrumentsText(commands) + texts::kCliMoreHelp;
 }
 
 QString versionText()

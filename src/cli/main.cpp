@@ -1,8 +1,6 @@
 #include "cli/Arguments.h"
-#include "cli/CommandTable.h"
-#include "cli/ExitStatus.h"
-#include "cli/Output.h"
-#include "cli/Usage.h"
+#include "cli/CommandLine.h"
+#include "cli/Console.h"
 #include "core/window/ProductNames.h"
 
 #include <QCoreApplication>
@@ -12,18 +10,8 @@ int main(int argc, char* argv[])
     QCoreApplication application(argc, argv);
     QCoreApplication::setOrganizationName(zo::kOrganisationName);
     QCoreApplication::setApplicationName(zo::kApplicationName);
+    zo::installInterruptHandler();
 
     using namespace zo::cli;
-    const ParsedArguments parsed = parseArguments(QCoreApplication::arguments().mid(1));
-    if (parsed.helpWanted) {
-        standardOutput() << usageText() << Qt::flush;
-        return kExitOk;
-    }
-    if (parsed.versionWanted) {
-        printLines({versionText()});
-        return kExitOk;
-    }
-    if (!parsed.problem.isEmpty())
-        return usageError(parsed.problem);
-    return runCommand(parsed.options);
+    return runCommandLine(parseArguments(QCoreApplication::arguments().mid(1)));
 }

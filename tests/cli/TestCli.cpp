@@ -1,7 +1,7 @@
 // The command-line tool, run as a program against the simulated instrument: its commands, its
-// texts on stderr, its output on stdout and its exit statuses.
+// texts on stderr (each after the program's name), its output on stdout and its exit statuses.
 
-#include "ManualPages.h"
+#include "CliRun.h"
 #include "TestEnvironment.h"
 #include "ZoSim.h"
 
@@ -14,45 +14,18 @@
 
 namespace {
 
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
+using Run = zo::test::CliRun;
 
 // home, when given, replaces the test home and is the folder the program starts in.
 Run runCli(const QStringList& arguments, int port = 0, const QString& manifestUrl = {},
            const QString& home = {})
 {
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (port)
-        environment.insert(QStringLiteral("ZOFTP_PORT"), QString::number(port));
-    if (!manifestUrl.isEmpty())
-        environment.insert(QStringLiteral("ZOFTP_MANIFEST_URL"), manifestUrl);
-    if (!home.isEmpty()) {
-        environment.insert(QStringLiteral("HOME"), home);
-        process.setWorkingDirectory(home);
-    }
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ZOFTP_CLI_PATH), arguments);
-    Run run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        run.err = QStringLiteral("zoftp-cli did not finish");
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    return zo::test::runCli(arguments, {port, manifestUrl, home, {}});
 }
 
 QStringList lines(const QString& text)
 {
-    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    return zo::test::linesOf(text);
 }
 
 } // namespace
@@ -63,15 +36,12 @@ class TestCli : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void usageErrors_data();
-    void usageErrors();
-    void helpAndVersion();
-    void manualPageMatchesHelp();
     void genericCommands();
     void unreachableInstrument();
     void pageCommands();
     void namesNoWindowsFileMayHaveAreSkipped();
     void releases();
+    void interruptCancels_data();
     void interruptCancels();
     void releaseFetchFailures_data();
     void releaseFetchFailures();
@@ -88,77 +58,6 @@ void TestCli::initTestCase()
     QVERIFY2(m_sim.start(), qPrintable(m_sim.error()));
 }
 
-void TestCli::usageErrors_data()
-{
-    QTest::addColumn<QStringList>("arguments");
-    QTest::addColumn<QString>("problem");
-    QTest::newRow("nothing") << QStringList{} << "no command given";
-    QTest::newRow("unknown command")
-        << QStringList{"--host", "127.0.0.1", "fetch"} << "unknown command fetch";
-    QTest::newRow("unknown option")
-        << QStringList{"--hots", "127.0.0.1", "reports"} << "unknown option --hots";
-    QTest::newRow("no host") << QStringList{"reports"} << "reports needs --host ADDRESS";
-    QTest::newRow("host without value")
-        << QStringList{"reports", "--host"} << "--host needs a value";
-    QTest::newRow("too few") << QStringList{"--host", "127.0.0.1", "get", "screendumps/"}
-                             << "wrong number of arguments for get";
-    QTest::newRow("too many") << QStringList{"--host", "127.0.0.1", "reports", "x"}
-                              << "wrong number of arguments for reports";
-    QTest::newRow("unknown standard") << QStringList{"--host", "127.0.0.1", "patterns", "4k"}
-                                      << "unknown video standard folder 4k";
-    QTest::newRow("address leaving the data folder")
-        << QStringList{"--host", "..", "config", "get"} << "The address \"..\" cannot be used";
-}
-
-void TestCli::usageErrors()
-{
-    QFETCH(QStringList, arguments);
-    QFETCH(QString, problem);
-    const Run run = runCli(arguments, m_sim.ftpPort());
-    QCOMPARE(run.status, 2);
-    QVERIFY2(run.err.contains(problem), qPrintable(run.err));
-    QVERIFY(run.out.isEmpty());
-}
-
-void TestCli::helpAndVersion()
-{
-    const Run help = runCli({QStringLiteral("--help")});
-    QCOMPARE(help.status, 0);
-    QVERIFY(help.out.startsWith(QStringLiteral("Usage: zoftp-cli")));
-    QVERIFY(help.out.contains(QStringLiteral("ZOFTP_PORT")));
-    // summaries line up in a column, a long synopsis pushing its own a stop further
-    for (const char* line :
-         {"\n  list PATTERN [--dirs]        list the entries PATTERN matches (e.g. "
-          "\"reports/*\"):\n"
-          "                               files, or folders only with --dirs; one name a line\n",
-          "\n  get PREFIX NAME... [--to DIR]     download files into DIR (default: here)\n",
-          "\n  release install NAME         install a kept release on the instrument\n",
-          "\n                               (PALyuv, NTSCyuv, 720yuv, 720rgb, 1035yuv, 1080yuv, "
-          "1080rgb)\n",
-          "\n  config put                   send ADDRESS/system.cfg back to the instrument\n",
-          "\nOptions:\n  --host ADDRESS               the instrument's IP address or host name\n"
-          "  --help                       show this text\n"
-          "  --version                    show the program's version\n\n"})
-        QVERIFY2(help.out.contains(QLatin1String(line)), line);
-    const Run version = runCli({QStringLiteral("--version")});
-    QCOMPARE(version.status, 0);
-    QCOMPARE(version.out, QStringLiteral("zoftp-cli 1.5.0.0\n"));
-}
-
-void TestCli::manualPageMatchesHelp()
-{
-    const Run help = runCli({QStringLiteral("--help")});
-    const QStringList offered = zo::test::offeredInUsage(help.out);
-    // the usage text was read: its first command, its last option, its variables
-    for (const char* anchor : {"list PATTERN [--dirs]", "--version", "ZOFTP_MANIFEST_URL"})
-        QVERIFY2(offered.contains(QLatin1String(anchor)), qPrintable(offered.join('|')));
-    const QString manual =
-        zo::test::manualPageText(QStringLiteral(ZOFTP_SOURCE_DIR "/packaging/linux/zoftp-cli.1"));
-    QVERIFY(!manual.isEmpty());
-    for (const QString& item : offered)
-        QVERIFY2(manual.contains(item), qPrintable(item));
-}
-
 void TestCli::genericCommands()
 {
     const int port = m_sim.ftpPort();
@@ -173,6 +72,16 @@ void TestCli::genericCommands()
     const Run none = runCli(host + QStringList{"list", "screendumps/*.png"}, port);
     QCOMPARE(none.status, 0);
     QVERIFY(none.out.isEmpty());
+    QVERIFY(none.err.isEmpty());
+    // a folder the instrument lacks is no empty folder
+    for (const char* pattern : {"missing/*", "missing/deeper/*.bmp", "reports/missing/*"}) {
+        const Run missingFolder = runCli(host + QStringList{"list", pattern}, port);
+        QCOMPARE(missingFolder.status, 1);
+        QVERIFY(missingFolder.out.isEmpty());
+        const QString folder = QString::fromLatin1(pattern).section(QLatin1Char('/'), 0, -2);
+        QCOMPARE(missingFolder.err,
+                 QStringLiteral("zoftp-cli: The instrument has no folder %1/\n").arg(folder));
+    }
 
     const QString local = zo::test::testHome() + QStringLiteral("/cli-get");
     const Run get = runCli(
@@ -185,7 +94,7 @@ void TestCli::genericCommands()
 
     const Run missing = runCli(host + QStringList{"get", "/", "nothere.cfg", "--to", local}, port);
     QCOMPARE(missing.status, 1);
-    QCOMPARE(missing.err, QStringLiteral("Failed FTP download: /nothere.cfg\n"));
+    QCOMPARE(missing.err, QStringLiteral("zoftp-cli: Failed FTP download: /nothere.cfg\n"));
 
     QVERIFY(zo::test::writeFile(local + "/upload/new.set", "new settings"));
     const Run put = runCli(
@@ -197,15 +106,16 @@ void TestCli::genericCommands()
         runCli(host + QStringList{"delete", "setup/sub/", "new.set", "gone.set"}, port);
     QCOMPARE(remove.status, 1);
     QVERIFY(!m_sim.has("setup/sub/new.set"));
-    QCOMPARE(remove.err, QStringLiteral("Not deleted: setup/sub/gone.set\n"));
+    QCOMPARE(remove.err, QStringLiteral("zoftp-cli: Not deleted: setup/sub/gone.set\n"));
 }
 
 void TestCli::unreachableInstrument()
 {
     const Run run = runCli({"--host", "127.0.0.1", "screendumps", "get"}, zo::test::closedPort());
     QCOMPARE(run.status, 3);
-    QVERIFY2(run.err.startsWith(QStringLiteral("Cannot connect to FTP server 127.0.0.1\n")),
-             qPrintable(run.err));
+    QVERIFY2(
+        run.err.startsWith(QStringLiteral("zoftp-cli: Cannot connect to FTP server 127.0.0.1")),
+        qPrintable(run.err));
 }
 
 void TestCli::pageCommands()
@@ -230,7 +140,7 @@ void TestCli::pageCommands()
 
     const Run noConfig = runCli({"--host", "127.0.0.9", "config", "put"}, port);
     QCOMPARE(noConfig.status, 1);
-    QCOMPARE(noConfig.err, QStringLiteral("No config file for this IP address\n"));
+    QCOMPARE(noConfig.err, QStringLiteral("zoftp-cli: No config file for this IP address\n"));
 
     const Run config = runCli(host + QStringList{"config", "get"}, port);
     QCOMPARE(config.status, 0);
@@ -272,8 +182,8 @@ void TestCli::namesNoWindowsFileMayHaveAreSkipped()
     skipped.sort();
     QStringList expected;
     for (const QString& name : refused)
-        expected << QStringLiteral("Skipped a name the instrument listed that cannot be a local "
-                                   "file name: ") +
+        expected << QStringLiteral("zoftp-cli: Skipped a name the instrument listed that cannot "
+                                   "be a local file name: ") +
                         name;
     expected.sort();
     QCOMPARE(skipped, expected);
@@ -295,7 +205,7 @@ void TestCli::releases()
     const Run fetch = runCli({"release", "fetch"}, 0, m_sim.manifestUrl());
     QCOMPARE(fetch.status, 0);
     QCOMPARE(fetch.out, QStringLiteral("release_1.6.zip\n"));
-    QCOMPARE(fetch.err, QStringLiteral("Download Completed\n"));
+    QCOMPARE(fetch.err, QStringLiteral("zoftp-cli: Download Completed\n"));
     QVERIFY(m_sim.log().contains(QStringLiteral("HTTP GET /Software/zo/setup3.ini UA=WebCopy")));
 
     const Run listed = runCli({"releases"});
@@ -308,7 +218,8 @@ void TestCli::releases()
     const Run install =
         runCli({"--host", "127.0.0.1", "release", "install", "RELEASE_1.6.ZIP"}, port);
     QCOMPARE(install.status, 0);
-    QVERIFY2(install.err.endsWith(QStringLiteral("Upload Completed\n")), qPrintable(install.err));
+    QVERIFY2(install.err.endsWith(QStringLiteral("zoftp-cli: Upload Completed\n")),
+             qPrintable(install.err));
     for (const char* name : {"zoapp", "top.bin", "readme.txt"})
         QVERIFY2(m_sim.has(QStringLiteral("setup/") + QLatin1String(name)), name);
     QVERIFY(!m_sim.has("setup/bin"));
@@ -320,10 +231,20 @@ void TestCli::releases()
     const Run noManifest =
         runCli({"release", "fetch"}, 0, m_sim.httpUrl(QStringLiteral("Software/zo/missing.ini")));
     QCOMPARE(noManifest.status, 1);
-    QVERIFY2(noManifest.err.startsWith(
-                 QStringLiteral("Returned http error code 404\nFailed HTTP download: ")),
+    QVERIFY2(noManifest.err.startsWith(QStringLiteral("zoftp-cli: Returned http error code 404\n"
+                                                      "zoftp-cli: Failed HTTP download: ")),
              qPrintable(noManifest.err));
     QVERIFY(noManifest.err.contains(QStringLiteral("Cannot open file \"")));
+}
+
+void TestCli::interruptCancels_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("status");
+#ifdef Q_OS_UNIX
+    QTest::newRow("Ctrl+C") << int(SIGINT) << 130;
+    QTest::newRow("termination request") << int(SIGTERM) << 143;
+#endif
 }
 
 void TestCli::interruptCancels()
@@ -331,25 +252,26 @@ void TestCli::interruptCancels()
 #ifndef Q_OS_UNIX
     QSKIP("Ctrl+C reaches a console program as a signal only on POSIX systems");
 #else
+    QFETCH(int, signal);
+    QFETCH(int, status);
     zo::test::ZoSim stalling({QStringLiteral("--stall-after"), QStringLiteral("50000")});
     QVERIFY(stalling.put(QStringLiteral("screendumps/big.bmp"), QByteArray(200000, 'x')));
     QVERIFY2(stalling.start(), qPrintable(stalling.error()));
     const QString local = zo::test::testHome() + QStringLiteral("/cli-interrupted");
 
     QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ZOFTP_PORT"), QString::number(stalling.ftpPort()));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ZOFTP_CLI_PATH),
-                  {"--host", "127.0.0.1", "get", "screendumps/", "big.bmp", "--to", local});
-    // Ctrl+C once the download has begun and stalled
+    zo::test::startCli(process,
+                       {"--host", "127.0.0.1", "get", "screendumps/", "big.bmp", "--to", local},
+                       {stalling.ftpPort(), {}, {}, {}});
+    // the signal once the download has begun and stalled
     QVERIFY(zo::test::waitFor([&] { return stalling.countCommands(QStringLiteral("RETR")) > 0; }));
-    QCOMPARE(::kill(static_cast<pid_t>(process.processId()), SIGINT), 0);
+    QCOMPARE(::kill(static_cast<pid_t>(process.processId()), signal), 0);
     QVERIFY(process.waitForFinished(30000));
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(process.exitCode(), 1);
+    // the shell's status for a signal, once the transfer was cancelled and cleaned up
+    QCOMPARE(process.exitCode(), status);
     const QString err = QString::fromUtf8(process.readAllStandardError());
-    QVERIFY2(err.contains(QStringLiteral("ABORTED!\n")), qPrintable(err));
+    QVERIFY2(err.contains(QStringLiteral("zoftp-cli: ABORTED!\n")), qPrintable(err));
     // neither the file nor a part of it is left behind
     QCOMPARE(zo::test::entriesOf(local), QStringList());
 #endif
@@ -388,10 +310,10 @@ void TestCli::releaseFetchFailures()
 
 void TestCli::withoutDocumentsFolder_data()
 {
-    const QString forReleases =
-        QStringLiteral("No Documents folder was found to keep the software releases in.\n");
-    const QString forDevice =
-        QStringLiteral("No Documents folder was found to keep the instrument's files in.\n");
+    const QString forReleases = QStringLiteral(
+        "zoftp-cli: No Documents folder was found to keep the software releases in.\n");
+    const QString forDevice = QStringLiteral(
+        "zoftp-cli: No Documents folder was found to keep the instrument's files in.\n");
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
     QTest::newRow("releases") << QStringList{"releases"} << forReleases;

@@ -561,6 +561,24 @@ class TimingTest(unittest.TestCase):
             finally:
                 sim.stop()
 
+    def test_rate_holds_from_the_first_byte(self):
+        # a file smaller than a second's worth takes its share of a second too
+        with tempfile.TemporaryDirectory(prefix="zo-sim-test-") as root:
+            with open(os.path.join(root, "f.dat"), "wb") as fh:
+                fh.write(os.urandom(400_000))
+            sim = Sim(root, "--no-http", "--rate", "1000000").start()
+            try:
+                with sim.ftp() as f:
+                    started = time.monotonic()
+                    self.assertEqual(len(retr(f, "f.dat")), 400_000)
+                    self.assertGreaterEqual(time.monotonic() - started, 0.35)
+                    started = time.monotonic()
+                    f.storbinary("STOR up.dat", io.BytesIO(os.urandom(400_000)))
+                    self.assertGreaterEqual(time.monotonic() - started, 0.35)
+                self.assertEqual(os.path.getsize(os.path.join(root, "up.dat")), 400_000)
+            finally:
+                sim.stop()
+
 
 class LifecycleTest(unittest.TestCase):
     def setUp(self):

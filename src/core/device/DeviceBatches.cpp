@@ -18,7 +18,13 @@ BatchResult& BatchResult::operator+=(const BatchResult& other)
     unreachable = unreachable || other.unreachable;
     refused = refused || other.refused;
     cancelled = cancelled || other.cancelled;
+    folderMissing = folderMissing || other.folderMissing;
     return *this;
+}
+
+int BatchHost::ftpPort() const
+{
+    return devicePort();
 }
 
 DeviceBatches::DeviceBatches(TWebCopy& webCopy, BatchHost& host) : m_webCopy(webCopy), m_host(host)
@@ -57,7 +63,7 @@ TWebCopyItem& DeviceBatches::addDeviceItem()
     item.FTPHost = m_host.addressText();
     item.FTPUserID = kDeviceUser;
     item.FTPPassword = kDevicePassword;
-    item.FTPPort = devicePort();
+    item.FTPPort = m_host.ftpPort();
     return item;
 }
 
@@ -159,6 +165,7 @@ BatchResult DeviceBatches::ListRemoteFiles(const QString& remotePattern, QString
     item.TargetDir.clear();
     result = execute();
     ReportFailedTransfers();
+    result.folderMissing = m_webCopy.Items[0].FolderMissing;
     if (m_webCopy.Items[0].Success) {
         for (const TFileDetailItem& entry : m_webCopy.Items[0].FileDetails) {
             const bool isDirectory = (entry.Attributes & kDirectoryAttribute) != 0;

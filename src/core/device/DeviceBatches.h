@@ -15,6 +15,8 @@ public:
     virtual ~BatchHost() = default;
     // The instrument's address as it stands when a batch is built; a batch keeps it to its end.
     virtual QString addressText() const = 0;
+    // The instrument's FTP port: ZOFTP_PORT's, or 21.
+    virtual int ftpPort() const;
     // Whether a user operation is running; transfers report their failures only then.
     virtual bool isBusy() const = 0;
     virtual void appendErrorLog(const QString& line) = 0;
@@ -29,6 +31,7 @@ struct BatchResult
     bool unreachable = false; // the instrument could not be reached
     bool refused = false;     // another batch was running; nothing was done
     bool cancelled = false;
+    bool folderMissing = false; // a listing found no such folder (and gave no names)
 
     bool succeeded() const { return !refused && failed == 0; }
     BatchResult& operator+=(const BatchResult& other);

@@ -44,6 +44,7 @@ struct ItemOutcome
     bool ok = false;
     bool deleteRefused = false;
     QList<TFileDetailItem> details;
+    bool folderMissing = false; // a listing of a folder the server does not have
 };
 
 // One transfer session over libcurl: one easy handle, so consecutive items to the same server

@@ -120,7 +120,7 @@ ItemOutcome ftpList(CurlTransfer& session, const ItemJob& job)
     if (listing.result == CURLE_OK)
         take(listing.entries, mask);
     else if (listing.folderMissing)
-        outcome.ok = true; // a folder the instrument does not have holds nothing
+        outcome.ok = outcome.folderMissing = true; // a folder the instrument lacks holds nothing
     return outcome;
 }
 

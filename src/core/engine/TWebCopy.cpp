@@ -202,6 +202,7 @@ void TWebCopy::finishItem(BatchRun& run, int index, const ItemOutcome& outcome)
     if (run.stopped)
         return;
     Items[index].FileDetails = outcome.details;
+    Items[index].FolderMissing = outcome.folderMissing;
     Items[index].Success = outcome.ok && !m_cancel;
     if (outcome.deleteRefused && !m_cancel) {
         const QPointer<TWebCopy> self(this);

@@ -54,6 +54,8 @@ struct TWebCopyItem
     bool Active = true;
     bool Success = false;
     QList<TFileDetailItem> FileDetails;
+    // For a listing: the folder it names is not on the server (the listing succeeds, empty).
+    bool FolderMissing = false;
     // An upload that sends under a temporary name and replaces the target only once the whole
     // file has arrived, so the instrument never holds a half-sent file under the real name.
     bool ReplaceSafely = false;

@@ -431,14 +431,39 @@ class ZoFTPHandler(FTPHandler):
         return super().ftp_RNTO(path)
 
 
+class _Pacing:
+    """Holds a transfer to its rate from its first byte: after each piece the channel rests
+    until the time the bytes moved so far take at that rate. (pyftpdlib's own throttle rests
+    only after a second's worth of bytes, so a file smaller than that passed at full speed.)"""
+
+    _pace_start = None
+    _pace_bytes = 0
+
+    def _throttle_bandwidth(self, len_chunk, max_speed):
+        now = time.monotonic()
+        if self._pace_start is None:
+            self._pace_start = now
+        self._pace_bytes += len_chunk
+        rest = self._pace_start + self._pace_bytes / max_speed - now
+        if rest <= 0:
+            return
+
+        def resume():
+            self.add_channel(events=self.ioloop.READ if self.receive else self.ioloop.WRITE)
+
+        self.del_channel()
+        self._cancel_throttler()
+        self._throttler = self.ioloop.call_later(rest, resume, _errback=self.handle_error)
+
+
 def _dtp_class(rate):
     if rate:
-        base = ThrottledDTPHandler
+        bases = (_DataChannelMixin, _Pacing, ThrottledDTPHandler)
         attrs = {"read_limit": rate, "write_limit": rate}
     else:
-        base = DTPHandler
+        bases = (_DataChannelMixin, DTPHandler)
         attrs = {"ac_out_buffer_size": SEND_CHUNK, "ac_in_buffer_size": RECV_CHUNK}
-    return type("ZoDTPHandler", (_DataChannelMixin, base), attrs)
+    return type("ZoDTPHandler", bases, attrs)
 
 
 def _active_dtp_class(source_ip):

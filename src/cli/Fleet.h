@@ -1,0 +1,18 @@
+#pragma once
+
+#include "cli/Command.h"
+
+#include <QStringList>
+
+namespace zo::cli {
+
+// Runs the command on every instrument of hosts, up to options.parallel at once, each on a
+// thread of its own with its own connection, folder and report: every line of its output starts
+// with its address, a summary on stderr ends the run, and with --json each instrument's record
+// goes to stdout as it ends. Ctrl+C cancels every running command (each cleans up) and starts
+// no more. Returns 0 when all succeeded, 3 when none could be reached, 1 otherwise, or the
+// interrupt's status.
+int runOnFleet(const Command& command, const Options& options, const QStringList& args,
+               const QStringList& hosts);
+
+} // namespace zo::cli

@@ -1,0 +1,131 @@
+#include "cli/HostList.h"
+
+#include "cli/CliTexts.h"
+
+#include <QFile>
+#include <cstdio>
+
+namespace zo::cli {
+namespace {
+
+const QString kStandardInputName = QStringLiteral("-");
+const QChar kCommentStart = QLatin1Char('#');
+
+// One address: something, and nothing that would split it or reach a terminal raw.
+bool isOneAddress(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (const QChar character : text) {
+        if (character.isSpace() || !character.isPrint())
+            return false;
+    }
+    return true;
+}
+
+// A text as a message may show it: characters that would act on a terminal as \xNN.
+QString shown(const QString& text)
+{
+    QString result;
+    for (const QChar character : text) {
+        if (character.isPrint() || character == QLatin1Char(' '))
+            result += character;
+        else
+            result += QStringLiteral("\\x%1").arg(character.unicode(), 2, 16, QLatin1Char('0'));
+    }
+    return result;
+}
+
+// Adds the addresses of another list, each once.
+void append(HostList& into, const HostList& more)
+{
+    for (const QString& host : more.hosts) {
+        if (into.hosts.contains(host, Qt::CaseInsensitive)) {
+            if (!into.repeated.contains(host, Qt::CaseInsensitive))
+                into.repeated << host;
+            continue;
+        }
+        into.hosts << host;
+    }
+    into.repeated << more.repeated;
+    into.repeated.removeDuplicates();
+    if (into.problem.isEmpty())
+        into.problem = more.problem;
+}
+
+HostList hostsOfFile(const QString& path)
+{
+    QFile file;
+    const bool standardInput = path == kStandardInputName;
+    if (standardInput)
+        file.open(stdin, QIODevice::ReadOnly);
+    else
+        file.setFileName(path);
+    if (!file.isOpen() && !file.open(QIODevice::ReadOnly)) {
+        HostList list;
+        list.problem = texts::kCliCannotReadHosts.arg(path, file.errorString());
+        return list;
+    }
+    const QString source = standardInput ? texts::kCliStandardInput : path;
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        HostList list;
+        list.problem = texts::kCliCannotReadHosts.arg(source, file.errorString());
+        return list;
+    }
+    HostList list = hostsOfText(QString::fromUtf8(content), source);
+    if (list.problem.isEmpty() && list.hosts.isEmpty())
+        list.problem = texts::kCliNoAddresses.arg(source);
+    return list;
+}
+
+} // namespace
+
+HostList hostsOfText(const QString& text, const QString& source)
+{
+    HostList list;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype number = 0; number < lines.size(); ++number) {
+        const QString address = lines[number].section(kCommentStart, 0, 0).trimmed();
+        if (address.isEmpty())
+            continue;
+        if (!isOneAddress(address)) {
+            list.problem =
+                texts::kCliNotAnAddressInFile.arg(source).arg(number + 1).arg(shown(address));
+            return list;
+        }
+        append(list, HostList{{address}, {}, {}});
+    }
+    return list;
+}
+
+HostList hostsOfList(const QString& value)
+{
+    HostList list;
+    for (const QString& part : value.split(QLatin1Char(','))) {
+        const QString address = part.trimmed();
+        // "a,b," from a script that joins with a comma after each is still a list of two
+        if (address.isEmpty())
+            continue;
+        if (!isOneAddress(address)) {
+            list.problem = texts::kCliNotAnAddressInList.arg(shown(address));
+            return list;
+        }
+        append(list, HostList{{address}, {}, {}});
+    }
+    if (list.hosts.isEmpty())
+        list.problem = texts::kCliNoAddresses.arg(texts::kCliHostsOption);
+    return list;
+}
+
+HostList collectHosts(const Options& options)
+{
+    HostList all;
+    for (const QString& value : options.hosts)
+        append(all, hostsOfList(value));
+    for (const QString& path : options.hostsFiles)
+        append(all, hostsOfFile(path));
+    return all;
+}
+
+} // namespace zo::cli
