@@ -166,8 +166,8 @@ void TestScreenDumps::getAllFromAnInstrumentWithoutDumps()
     TZoFtpForm& form = rig.form();
     test::press(form, form.ScreenDumps, form.GetAllScreenDumps);
 
-    QVERIFY(QFileInfo(test::dumpsOf(kHost)).isDir());
-    QCOMPARE(test::entriesOf(test::dumpsOf(kHost)), QStringList{});
+    // nothing stored: no folder is made for the address
+    QVERIFY(!QFileInfo::exists(test::deviceDirOf(kHost)));
     QCOMPARE(form.ScreenDumpList->count(), 0);
     QCOMPARE(form.ScreenDumpList->itemIndex(), -1);
     QVERIFY(form.ScreenDumpImage->pixmap().isNull());
