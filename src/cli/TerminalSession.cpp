@@ -6,6 +6,7 @@
 #include "core/device/ProgressTexts.h"
 #include "core/device/TransferTexts.h"
 #include "core/releases/ReleaseTexts.h"
+#include "core/window/ShownText.h"
 
 #include <algorithm>
 
@@ -22,7 +23,8 @@ constexpr const char* kClearToLineEnd = "\x1b[K";
 
 void CliHost::appendErrorLog(const QString& line)
 {
-    say(line);
+    // names and replies from the instrument never reach the terminal raw
+    say(shownSafely(line));
 }
 
 TerminalSession::TerminalSession(const QString& host) : m_host(host), m_batches(m_webCopy, m_host)
