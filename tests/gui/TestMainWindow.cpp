@@ -201,7 +201,8 @@ void TestMainWindow::menusAndStatusBar()
     QTRY_VERIFY(form.LogPopup->isVisible());
     form.LogPopup->hide();
 
-    QCOMPARE(form.StatusBar->progressStyle(), PanelStyle::Progress);
+    // no command has run: no progress bar, no text
+    QCOMPARE(form.StatusBar->progressStyle(), PanelStyle::Text);
     QCOMPARE(form.StatusBar->progressMax(), quint64(100));
     QCOMPARE(form.StatusBar->progressPosition(), quint64(0));
     QCOMPARE(form.StatusBar->panelText(0), QString());
