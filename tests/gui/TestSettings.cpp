@@ -384,7 +384,11 @@ void TestSettings::restartAfterClose()
     // the restored address's screen dumps are listed
     QCOMPARE(form.ScreenDumpDir->text(), test::dumpsOf("127.0.0.7"));
     QCOMPARE(form.ScreenDumpList->lines(), QStringList{"seven.bmp"});
-    QCOMPARE(form.ScreenDumpImage->height(), form.ScreenDumpImage->width() * 9 / 16);
+    // the image has its shape from the start: within its holder, 16:9 where the holder allows
+    const QWidget* holder = form.ScreenDumpImage->parentWidget();
+    QVERIFY(holder->rect().contains(form.ScreenDumpImage->geometry()));
+    QCOMPARE(form.ScreenDumpImage->height(),
+             std::min(holder->height(), form.ScreenDumpImage->width() * 9 / 16));
 }
 
 void TestSettings::laterShowingKeepsTheState()

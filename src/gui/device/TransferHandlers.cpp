@@ -90,6 +90,7 @@ void TZoFtpForm::WebCopyFileStart(int idx)
     StatusBar->setProgressPosition(0);
     StatusBar->setPanelText(0, shown.operation);
     StatusBar->setPanelText(1, shown.file);
+    m_outcomeShown = false;
 }
 
 void TZoFtpForm::WebCopyFileDone(int idx)
@@ -120,6 +121,25 @@ void TZoFtpForm::WebCopyRemovedFileFailed(int /*idx*/)
 void TZoFtpForm::showCommandOutcome(const QString& outcome)
 {
     StatusBar->setPanelText(0, outcome);
+    StatusBar->setPanelText(1, QString());
+    StatusBar->setProgressStyle(PanelStyle::Text);
+    StatusBar->setProgressPosition(0);
+    m_outcomeShown = true;
+}
+
+bool TZoFtpForm::commandRuns() const
+{
+    return Busy || WebCopy->isExecuting();
+}
+
+void TZoFtpForm::clearStaleProgress(bool keepOutcome)
+{
+    if (commandRuns())
+        return;
+    if (!keepOutcome || !m_outcomeShown) {
+        StatusBar->setPanelText(0, QString());
+        m_outcomeShown = false;
+    }
     StatusBar->setPanelText(1, QString());
     StatusBar->setProgressStyle(PanelStyle::Text);
     StatusBar->setProgressPosition(0);
