@@ -95,6 +95,7 @@ private Q_SLOTS:
     void outcomeOfCancel();
     void otherCommandsSayWhatTheyDid();
     void noStaleProgressAfterAPageOrAddressChange();
+    void noExtractingZipAfterAFailedExtraction();
 
 private:
     // the instrument of every test that needs no fault of its own
@@ -404,6 +405,32 @@ void TestErrorLog::noStaleProgressAfterAPageOrAddressChange()
     QCOMPARE(statusBar(form), QStringLiteral("Failed: see FTP Error Log||text"));
     test::typeAddress(form, QStringLiteral("127.0.0.5"));
     QCOMPARE(statusBar(form), QStringLiteral("||text"));
+}
+
+void TestErrorLog::noExtractingZipAfterAFailedExtraction()
+{
+    QVERIFY(test::writeFile(test::dataDir() + "Software/release_9.zip", "no zip archive at all"));
+    test::WindowRig rig(m_sim);
+    TZoFtpForm& form = rig.form();
+    // an earlier command's word on how it ended
+    test::press(form, form.ReportFiles, form.ListReports);
+    QCOMPARE(statusBar(form), QStringLiteral("No report folders on the instrument||text"));
+
+    form.MainPager->setCurrentWidget(form.SoftwareUpdate);
+    form.SoftwareReleases->setItemIndex(0);
+    form.SoftwareReleasesClick();
+    {
+        // the questions and the error box of the failed extraction
+        test::DialogRecorder dialogs;
+        dialogs.answers = {MessageButton::Yes, MessageButton::Yes};
+        QTest::mouseClick(form.CopySwToZo, Qt::LeftButton);
+        QVERIFY(!form.Busy);
+    }
+    QVERIFY(!m_sim.wasContacted() || m_sim.countCommands(QStringLiteral("STOR")) == 0);
+    form.MainPager->setCurrentWidget(form.ErrorLogPage);
+    QVERIFY(form.StatusBar->panelText(0) != QStringLiteral("Extracting ZIP"));
+    QCOMPARE(form.StatusBar->panelText(1), QString());
+    QCOMPARE(form.StatusBar->progressStyle(), PanelStyle::Text);
 }
 
 ZO_GUI_TEST_MAIN(TestErrorLog)

@@ -90,7 +90,6 @@ void TZoFtpForm::WebCopyFileStart(int idx)
     StatusBar->setProgressPosition(0);
     StatusBar->setPanelText(0, shown.operation);
     StatusBar->setPanelText(1, shown.file);
-    m_outcomeShown = false;
 }
 
 void TZoFtpForm::WebCopyFileDone(int idx)
@@ -124,7 +123,7 @@ void TZoFtpForm::showCommandOutcome(const QString& outcome)
     StatusBar->setPanelText(1, QString());
     StatusBar->setProgressStyle(PanelStyle::Text);
     StatusBar->setProgressPosition(0);
-    m_outcomeShown = true;
+    m_outcome = outcome;
 }
 
 bool TZoFtpForm::commandRuns() const
@@ -136,10 +135,9 @@ void TZoFtpForm::clearStaleProgress(bool keepOutcome)
 {
     if (commandRuns())
         return;
-    if (!keepOutcome || !m_outcomeShown) {
+    // what a command wrote there itself ("Extracting ZIP" after a failed extraction) goes
+    if (!keepOutcome || StatusBar->panelText(0) != m_outcome)
         StatusBar->setPanelText(0, QString());
-        m_outcomeShown = false;
-    }
     StatusBar->setPanelText(1, QString());
     StatusBar->setProgressStyle(PanelStyle::Text);
     StatusBar->setProgressPosition(0);

@@ -245,8 +245,9 @@ private:
     std::unique_ptr<DeviceBatches> m_batches;
     std::unique_ptr<LogFile> m_logFile;
     bool m_logFileFailed = false;
-    // the first panel holds how the last command ended, not the progress of one
-    bool m_outcomeShown = false;
+    // how the last command ended, as the first status panel shows it until something else
+    // writes there
+    QString m_outcome;
     HelpWindow* m_help = nullptr;
 };
 
