@@ -30,10 +30,11 @@ SettingsStore::~SettingsStore() = default;
 
 bool SettingsStore::isDamaged() const
 {
-    // the registry, where Windows keeps them, has no file to be damaged
-    if (m_settings->format() != QSettings::IniFormat &&
-        m_settings->format() != QSettings::NativeFormat)
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    // the registry (or a property list) keeps them: no INI file to be damaged
+    if (m_settings->format() != QSettings::IniFormat)
         return false;
+#endif
     const QFileInfo file(m_settings->fileName());
     if (!file.isFile())
         return false;
