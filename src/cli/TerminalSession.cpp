@@ -8,6 +8,7 @@
 #include "core/device/ProgressTexts.h"
 #include "core/device/TransferTexts.h"
 #include "core/releases/ReleaseTexts.h"
+#include "core/window/ShownText.h"
 
 #include <algorithm>
 
@@ -26,7 +27,8 @@ int CliHost::ftpPort() const
 
 void CliHost::appendErrorLog(const QString& line)
 {
-    m_report.error(line);
+    // names and replies from the instrument never reach the terminal raw
+    m_report.error(shownSafely(line));
 }
 
 TerminalSession::TerminalSession(const Invocation& call)

@@ -370,7 +370,8 @@ void TestWebCopy::emptyBatchContactsNothing()
     QVERIFY(
         rig.batches.TransferFiles(local, QStringLiteral("screendumps\\"), {}, false).succeeded());
     QVERIFY(rig.batches.DeleteRemoteFiles(QStringLiteral("setup\\"), {}).succeeded());
-    QVERIFY(QFileInfo(local).isDir());
+    // a download batch that stored nothing leaves no folder, nor any of those it would have made
+    QVERIFY(!QFileInfo::exists(test::testHome() + QStringLiteral("/never")));
     QVERIFY(rig.started.isEmpty());
     QCOMPARE(rig.progressEvents, 0);
     QCOMPARE(m_sim.countCommands(QStringLiteral("USER")), 0);

@@ -262,7 +262,8 @@ void TestDevicePages::getConfigFile()
 
     test::press(form, form.Manufacturing, form.GetConfigFile);
 
-    QVERIFY(QFileInfo(test::deviceDirOf(kHost)).isDir());
+    // the address's folder is there only when it holds a copy
+    QCOMPARE(QFileInfo(test::deviceDirOf(kHost)).isDir(), !expected.isEmpty());
     QCOMPARE(test::entriesOf(test::deviceDirOf(kHost)),
              expected.isEmpty() ? QStringList{} : QStringList{"system.cfg"});
     QCOMPARE(test::readFile(localCopy), expected);

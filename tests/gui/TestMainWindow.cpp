@@ -73,8 +73,6 @@ private Q_SLOTS:
     void missingDocumentsFolder();
     void dropsOnTheSoftwarePage();
     void dropsOnOtherPagesAreSkipped();
-    void imageKeepsSixteenByNine();
-    void helpDoesNothing();
     void escapedExceptionIsShown();
 };
 
@@ -201,7 +199,8 @@ void TestMainWindow::menusAndStatusBar()
     QTRY_VERIFY(form.LogPopup->isVisible());
     form.LogPopup->hide();
 
-    QCOMPARE(form.StatusBar->progressStyle(), PanelStyle::Progress);
+    // no command has run: no progress bar, no text
+    QCOMPARE(form.StatusBar->progressStyle(), PanelStyle::Text);
     QCOMPARE(form.StatusBar->progressMax(), quint64(100));
     QCOMPARE(form.StatusBar->progressPosition(), quint64(0));
     QCOMPARE(form.StatusBar->panelText(0), QString());
@@ -303,36 +302,6 @@ void TestMainWindow::dropsOnOtherPagesAreSkipped()
     QCOMPARE(form.SoftwareReleases->count(), 0);
     QVERIFY(dialogs.requests.isEmpty());
     QCOMPARE(form.ErrorLog->count(), 0);
-}
-
-void TestMainWindow::imageKeepsSixteenByNine()
-{
-    TZoFtpForm form({});
-    for (const auto& [width, height] : {std::pair{467, 262}, {100, 56}, {0, 0}}) {
-        form.ScreenDumpImage->resize(width, 10);
-        form.TopPanelResize();
-        QCOMPARE(form.ScreenDumpImage->height(), height);
-    }
-
-    // a wider window reshapes the image through the top panel's resize
-    form.show();
-    form.MainPager->setCurrentWidget(form.ScreenDumps);
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
-    form.resize(1000, 700);
-    QTRY_COMPARE(form.ScreenDumpImage->height(), form.ScreenDumpImage->width() * 9 / 16);
-    QVERIFY(form.ScreenDumpImage->width() > 467);
-}
-
-void TestMainWindow::helpDoesNothing()
-{
-    TZoFtpForm form({});
-    form.show();
-    test::DialogRecorder dialogs;
-    QWidget* page = form.MainPager->currentWidget();
-    form.findChild<QToolButton*>("Help")->click();
-    QVERIFY(dialogs.requests.isEmpty());
-    QCOMPARE(form.MainPager->currentWidget(), page);
-    QVERIFY(form.isVisible());
 }
 
 void TestMainWindow::escapedExceptionIsShown()

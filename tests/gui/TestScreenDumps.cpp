@@ -98,7 +98,8 @@ void TestScreenDumps::getAllFetchesIntoTheAddressFolder()
     QVERIFY(sim.put("screendumps/old.bmp/inside.bmp", test::bitmap(8, 8)));
     QVERIFY2(sim.start(), qPrintable(sim.error()));
     // an older local copy is overwritten, a dump kept only locally stays listed
-    QVERIFY(test::writeFile(test::dumpsOf(kHost) + QStringLiteral("dump_0002.bmp"), "stale"));
+    QVERIFY(test::writeFile(test::dumpsOf(kHost) + QStringLiteral("dump_0002.bmp"),
+                            test::bitmap(5, 5, 9)));
     QVERIFY(
         test::writeFile(test::dumpsOf(kHost) + QStringLiteral("kept.bmp"), test::bitmap(10, 10)));
 
@@ -146,7 +147,8 @@ void TestScreenDumps::getAllSkipsNamesThatAreNoLocalFile()
     QCOMPARE(sim.commandArguments(QStringLiteral("RETR")), QStringList{"fine.bmp"});
     QCOMPARE(test::entriesOf(test::dumpsOf(kHost)), QStringList{"fine.bmp"});
     QCOMPARE(test::entriesOf(test::deviceDirOf(kHost)), QStringList{"ScreenDumps"});
-    QCOMPARE(test::entriesOf(test::dataDir()), (QStringList{"127.0.0.1", "Software"}));
+    // beside the error log's file
+    QCOMPARE(test::entriesOf(test::dataDir()), (QStringList{"127.0.0.1", "Software", "zoftp.log"}));
     QCOMPARE(form.ScreenDumpList->lines(), QStringList{"fine.bmp"});
     QCOMPARE(form.MainPager->currentWidget(), form.ScreenDumps);
 }
@@ -166,8 +168,8 @@ void TestScreenDumps::getAllFromAnInstrumentWithoutDumps()
     TZoFtpForm& form = rig.form();
     test::press(form, form.ScreenDumps, form.GetAllScreenDumps);
 
-    QVERIFY(QFileInfo(test::dumpsOf(kHost)).isDir());
-    QCOMPARE(test::entriesOf(test::dumpsOf(kHost)), QStringList{});
+    // nothing stored: no folder is made for the address
+    QVERIFY(!QFileInfo::exists(test::deviceDirOf(kHost)));
     QCOMPARE(form.ScreenDumpList->count(), 0);
     QCOMPARE(form.ScreenDumpList->itemIndex(), -1);
     QVERIFY(form.ScreenDumpImage->pixmap().isNull());

@@ -2,6 +2,7 @@
 // window the settings keep from one run to the next.
 
 #include "DialogRecorder.h"
+#include "KeptSettings.h"
 #include "Pictures.h"
 #include "TestEnvironment.h"
 #include "WindowDriving.h"
@@ -24,16 +25,15 @@
 #include <QtTest>
 
 using namespace zo;
+using zo::test::firstRunGeometry;
+using zo::test::firstRunState;
+using zo::test::history;
+using zo::test::keptState;
+using zo::test::settingsFile;
 
 namespace {
 
 const QString kFirstRunAddress = QStringLiteral("192.168.0.");
-const QSize kFirstRunSize(776, 444);
-
-QString settingsFile()
-{
-    return test::testHome() + QStringLiteral("/.config/Corvane/FTPClient.conf");
-}
 
 QVariant stored(const QString& name)
 {
@@ -48,14 +48,6 @@ void store(const QString& name, const QVariant& value)
     settings.sync();
 }
 
-QStringList history(const TZoFtpForm& form)
-{
-    QStringList entries;
-    for (int index = 0; index < form.ZoIPAddress->count(); ++index)
-        entries << form.ZoIPAddress->itemText(index);
-    return entries;
-}
-
 // Opens the address box's drop-down and clicks one of its entries.
 void pickEntry(TZoFtpForm& form, int index)
 {
@@ -66,28 +58,6 @@ void pickEntry(TZoFtpForm& form, int index)
     const QRect entry = view->visualRect(box->model()->index(index, 0));
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, entry.center());
     QTRY_VERIFY(!view->window()->isVisible());
-}
-
-// The window state and the values that the settings keep, as one comparable text.
-QString keptState(const TZoFtpForm& form)
-{
-    return QStringLiteral("history=%1 index=%2 text=%3 panel=%4")
-        .arg(history(form).join(QLatin1Char(',')))
-        .arg(form.ZoIPAddress->currentIndex())
-        .arg(form.ZoIPAddress->currentText())
-        .arg(form.VideoStandard->topPanel());
-}
-
-QString firstRunState()
-{
-    return QStringLiteral("history= index=-1 text=192.168.0. panel=0");
-}
-
-// Where the window's client area stands when the window itself stands at the top-left corner.
-QRect firstRunGeometry(const TZoFtpForm& form)
-{
-    const QPoint frame = form.geometry().topLeft() - form.frameGeometry().topLeft();
-    return QRect(frame, kFirstRunSize);
 }
 
 } // namespace
@@ -123,8 +93,6 @@ private Q_SLOTS:
     void storedIndexWithoutEntry();
     void storedPanelOutOfRange_data();
     void storedPanelOutOfRange();
-    void damagedStore_data();
-    void damagedStore();
 
 private:
     // the instrument of every test that needs no fault of its own
@@ -369,7 +337,11 @@ void TestSettings::restartAfterClose()
     // the restored address's screen dumps are listed
     QCOMPARE(form.ScreenDumpDir->text(), test::dumpsOf("127.0.0.7"));
     QCOMPARE(form.ScreenDumpList->lines(), QStringList{"seven.bmp"});
-    QCOMPARE(form.ScreenDumpImage->height(), form.ScreenDumpImage->width() * 9 / 16);
+    // the image has its shape from the start: within its holder, 16:9 where the holder allows
+    const QWidget* holder = form.ScreenDumpImage->parentWidget();
+    QVERIFY(holder->rect().contains(form.ScreenDumpImage->geometry()));
+    QCOMPARE(form.ScreenDumpImage->height(),
+             std::min(holder->height(), form.ScreenDumpImage->width() * 9 / 16));
 }
 
 void TestSettings::laterShowingKeepsTheState()
@@ -491,68 +463,6 @@ void TestSettings::storedPanelOutOfRange()
     TZoFtpForm form({});
     form.show();
     QCOMPARE(form.VideoStandard->topPanel(), open);
-}
-
-void TestSettings::damagedStore_data()
-{
-    QTest::addColumn<QByteArray>("content");
-    QTest::addColumn<bool>("folder");
-    QTest::addColumn<bool>("saved");
-    QByteArray noise;
-    for (int index = 0; index < 4096; ++index)
-        noise += static_cast<char>((index * 151 + 7) % 256);
-    QTest::newRow("noise") << noise << false << true;
-    QTest::newRow("damaged values")
-        << QByteArray("[CvRemoteSkt]\n"
-                      "FormVersion=@Variant(\\0\\0\\0\\x7f\\0\\0\\0)\n"
-                      "Geometry=@ByteArray(\\x1\\xd9\\xd0\\xcb\\0\\x3)\n"
-                      "PixelsPerInch=@Variant(\\0\\0\\0\\x2)\n"
-                      "WindowState=@Rect(1 2\n"
-                      "ZoIPAddress.Items=@Variant(\\0\\0\\0\\xb\\0\\0\\0\\x9)\n"
-                      "ZoIPAddress.ItemIndex=@Variant(\\0\\0\\0\\xff\\xff)\n"
-                      "ZoIPAddress.Text=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5junk)\n"
-                      "VideoStandard.TopPanel=@Variant(\\0\\0\\0\\x2\\0\\0)\n")
-        << false << true;
-    QTest::newRow("a folder in its place") << QByteArray() << true << false;
-}
-
-void TestSettings::damagedStore()
-{
-    QFETCH(QByteArray, content);
-    QFETCH(bool, folder);
-    QFETCH(bool, saved);
-    QFile::remove(settingsFile());
-    if (folder)
-        QVERIFY(QDir().mkpath(settingsFile() + "/inside"));
-    else
-        QVERIFY(test::writeFile(settingsFile(), content));
-
-    QString kept;
-    {
-        TZoFtpForm form({});
-        form.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QCOMPARE(keptState(form), firstRunState());
-        QCOMPARE(form.geometry(), firstRunGeometry(form));
-        QVERIFY(!form.isMaximized() && !form.isMinimized());
-        form.RememberDeviceAddress(QStringLiteral("127.0.0.2"));
-        kept = keptState(form);
-
-        test::DialogRecorder dialogs;
-        QVERIFY(form.close());
-        if (saved) {
-            QCOMPARE(dialogs.texts(), QStringList{});
-        } else {
-            QCOMPARE(dialogs.texts(), QStringList{"The settings could not be saved to " +
-                                                  settingsFile() + ": access denied."});
-            QCOMPARE(dialogs.requests.first().icon, MessageIcon::Error);
-        }
-    }
-    // a damaged store is replaced by the next save; one that cannot be written stays as it was
-    test::DialogRecorder dialogs;
-    TZoFtpForm form({});
-    form.show();
-    QCOMPARE(keptState(form), saved ? kept : firstRunState());
 }
 
 ZO_GUI_TEST_MAIN(TestSettings)

@@ -5,6 +5,7 @@
 #include "core/device/TransferTexts.h"
 #include "core/engine/TWebCopy.h"
 #include "core/files/LocalPaths.h"
+#include "core/files/NewFolders.h"
 #include "core/listing/FtpListing.h"
 
 #include <QObject>
@@ -125,8 +126,9 @@ BatchResult DeviceBatches::transfer(const QString& localDir, const QString& remo
     if (refuseWhileRunning(result))
         return result;
     m_webCopy.Items.Clear();
-    if (!upload)
-        createFolderPath(localDir);
+    // each download makes the folder as it stores its file; one the batch made and left empty
+    // goes again
+    const NewFolders madeFolders(upload ? QString() : localDir);
     for (qsizetype position = 0; position < names.size(); ++position) {
         const QString& name = names[position];
         const RemoteSplit split = splitRemotePath(remotePrefix, name);
@@ -146,6 +148,7 @@ BatchResult DeviceBatches::transfer(const QString& localDir, const QString& remo
         }
     }
     result = execute();
+    madeFolders.removeEmpty();
     if (m_host.isBusy())
         ReportFailedTransfers();
     m_webCopy.Items.Clear();

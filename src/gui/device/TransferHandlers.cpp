@@ -123,6 +123,24 @@ void TZoFtpForm::showCommandOutcome(const QString& outcome)
     StatusBar->setPanelText(1, QString());
     StatusBar->setProgressStyle(PanelStyle::Text);
     StatusBar->setProgressPosition(0);
+    m_outcome = outcome;
+}
+
+bool TZoFtpForm::commandRuns() const
+{
+    return Busy || WebCopy->isExecuting();
+}
+
+void TZoFtpForm::clearStaleProgress(bool keepOutcome)
+{
+    if (commandRuns())
+        return;
+    // what a command wrote there itself ("Extracting ZIP" after a failed extraction) goes
+    if (!keepOutcome || StatusBar->panelText(0) != m_outcome)
+        StatusBar->setPanelText(0, QString());
+    StatusBar->setPanelText(1, QString());
+    StatusBar->setProgressStyle(PanelStyle::Text);
+    StatusBar->setProgressPosition(0);
 }
 
 void TZoFtpForm::ClearLogClick()

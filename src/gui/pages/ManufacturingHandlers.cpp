@@ -1,5 +1,6 @@
 // The Manufacturing page: recovery files and the instrument's configuration file.
 
+#include "core/pages/CommandOutcomes.h"
 #include "core/pages/PageOperations.h"
 #include "gui/widgets/Dialogs.h"
 #include "gui/window/ZoFtpForm.h"
@@ -8,7 +9,10 @@ namespace zo {
 
 void TZoFtpForm::DeleteRecoveryFilesClick()
 {
-    deleteRecoveryFiles(*m_batches);
+    const BatchResult result = deleteRecoveryFiles(*m_batches);
+    const int asked = static_cast<int>(recoveryFiles().size());
+    if (!result.refused)
+        showCommandOutcome(deleteOutcome(result, asked, texts::kRecoveryFilesDeleted.arg(asked)));
 }
 
 void TZoFtpForm::GetConfigFileClick()
@@ -18,7 +22,9 @@ void TZoFtpForm::GetConfigFileClick()
         showErrorOk(this, refusal);
         return;
     }
-    getConfigFile(*m_batches, deviceFolder(DataDir, addressText()));
+    const BatchResult result = getConfigFile(*m_batches, deviceFolder(DataDir, addressText()));
+    if (!result.refused)
+        showCommandOutcome(commandOutcome(result, texts::kFileFetched.arg(kConfigFileName)));
 }
 
 void TZoFtpForm::PutConfigFileClick()
@@ -34,7 +40,9 @@ void TZoFtpForm::PutConfigFileClick()
         showErrorCancel(this, missing);
         return;
     }
-    putConfigFile(*m_batches, deviceDir);
+    const BatchResult result = putConfigFile(*m_batches, deviceDir);
+    if (!result.refused)
+        showCommandOutcome(commandOutcome(result, texts::kFileSent.arg(kConfigFileName)));
 }
 
 } // namespace zo

@@ -1,5 +1,6 @@
 // The Report Files page: the instrument's report folders.
 
+#include "core/pages/CommandOutcomes.h"
 #include "core/pages/PageOperations.h"
 #include "gui/widgets/ListBox.h"
 #include "gui/window/ZoFtpForm.h"
@@ -11,8 +12,12 @@ void TZoFtpForm::ListReportsClick()
     BatchResult result;
     const QStringList names = listReports(*m_batches, &result);
     // a listing refused while another batch runs leaves the list as it was
-    if (!result.refused)
-        ReportList->replaceLines(names);
+    if (result.refused)
+        return;
+    ReportList->replaceLines(names);
+    showCommandOutcome(commandOutcome(
+        result, counted(static_cast<int>(names.size()), texts::kOneReportFolderListed,
+                        texts::kReportFoldersListed, texts::kNoReportFolders)));
 }
 
 } // namespace zo

@@ -2,6 +2,7 @@
 // screen dumps on the instrument.
 
 #include "core/files/LocalFiles.h"
+#include "core/pages/CommandOutcomes.h"
 #include "core/pages/PageOperations.h"
 #include "core/pages/PageTexts.h"
 #include "core/releases/ReleaseTexts.h"
@@ -55,17 +56,26 @@ void TZoFtpForm::GetAllScreenDumpsClick()
         SavedGetAllCaption = GetAllScreenDumps->text();
         GetAllScreenDumps->setText(texts::kCaptionCancel);
         QString refusal = deviceFolderRefusal(DataDir, addressText());
+        BatchResult result;
         if (refusal.isEmpty()) {
             const auto folderNow = [this, &refusal] {
                 // the address may have been edited while the listing ran
                 refusal = deviceFolderRefusal(DataDir, addressText());
                 return refusal.isEmpty() ? screenDumpFolder(DataDir, addressText()) : QString();
             };
-            fetchAllScreenDumps(*m_batches, folderNow, [this] { return Busy; });
+            result = fetchAllScreenDumps(*m_batches, folderNow, [this] { return Busy; });
         }
         if (!refusal.isEmpty())
             showErrorOk(this, refusal);
         RefreshScreenDumpList();
+        // a cancel between two batches stops the command as surely as one during a batch
+        result.cancelled = result.cancelled || !Busy;
+        showCommandOutcome(
+            !refusal.isEmpty()
+                ? texts::kOutcomeAddressRefused
+                : commandOutcome(result,
+                                 counted(itemsAfterListing(result), texts::kOneScreenDumpFetched,
+                                         texts::kScreenDumpsFetched, texts::kNoScreenDumps)));
         Busy = false;
         RefreshList->setEnabled(true);
     }
@@ -79,7 +89,9 @@ void TZoFtpForm::DeleteScreenDumpClick()
         return;
     if (!askYesNo(this, texts::kConfirmDeleteScreenDump))
         return;
-    deleteScreenDumps(*m_batches, {ScreenDumpList->selectedLine()});
+    const BatchResult result = deleteScreenDumps(*m_batches, {ScreenDumpList->selectedLine()});
+    if (!result.refused)
+        showCommandOutcome(deleteOutcome(result, 1, texts::kOneScreenDumpDeleted));
 }
 
 void TZoFtpForm::DeleteAllScreenDumpsClick()
@@ -88,7 +100,13 @@ void TZoFtpForm::DeleteAllScreenDumpsClick()
         return;
     if (!askYesNo(this, texts::kConfirmDeleteAllScreenDumps))
         return;
-    deleteAllScreenDumps(*m_batches);
+    const BatchResult result = deleteAllScreenDumps(*m_batches);
+    const int found = itemsAfterListing(result);
+    if (!result.refused)
+        showCommandOutcome(
+            deleteOutcome(result, found,
+                          counted(found, texts::kOneScreenDumpDeleted, texts::kScreenDumpsDeleted,
+                                  texts::kNoScreenDumps)));
 }
 
 void TZoFtpForm::CopyScreenDumpClick()

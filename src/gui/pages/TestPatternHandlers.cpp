@@ -2,6 +2,7 @@
 
 #include "core/device/TransferTexts.h"
 #include "core/engine/TWebCopy.h"
+#include "core/pages/CommandOutcomes.h"
 #include "core/pages/PageOperations.h"
 #include "gui/widgets/ListBox.h"
 #include "gui/widgets/PanelBar.h"
@@ -19,8 +20,12 @@ void TZoFtpForm::VideoStandardButtonClick(int panel, int item)
     BatchResult result;
     const QStringList names = listPatterns(*m_batches, entry->folder, &result);
     // a listing refused while another batch runs leaves the list as it was
-    if (!result.refused)
-        UserPatternList->replaceLines(names);
+    if (result.refused)
+        return;
+    UserPatternList->replaceLines(names);
+    showCommandOutcome(
+        commandOutcome(result, counted(static_cast<int>(names.size()), texts::kOneTestPatternListed,
+                                       texts::kTestPatternsListed, texts::kNoTestPatterns)));
 }
 
 void TZoFtpForm::VideoStandardPanelCaptionClick(int panel)
@@ -64,9 +69,12 @@ void TZoFtpForm::TestPatternsDrop(const QStringList& paths)
     if (!entry)
         return;
     Busy = true;
-    uploadPatterns(*m_batches, paths, entry->folder);
+    const BatchResult result = uploadPatterns(*m_batches, paths, entry->folder);
     Busy = false;
     VideoStandardButtonClick(panel, index);
+    // the word on the upload, not on the listing that followed it
+    showCommandOutcome(commandOutcome(
+        result, counted(result.items, texts::kOneTestPatternSent, texts::kTestPatternsSent)));
 }
 
 } // namespace zo

@@ -2,6 +2,7 @@
 
 #include "core/device/TransferTexts.h"
 #include "core/engine/TWebCopy.h"
+#include "core/pages/CommandOutcomes.h"
 #include "core/releases/LatestRelease.h"
 #include "core/releases/ReleaseFolder.h"
 #include "core/releases/ReleaseTexts.h"
@@ -27,9 +28,11 @@ void TZoFtpForm::RefreshListClick()
     const LatestRelease latest = fetchLatestRelease(*m_batches, tempDir, softwareFolder());
     switch (latest.step) {
     case LatestRelease::Step::ManifestUnreadable:
+        showCommandOutcome(Busy ? texts::kOutcomeFailed : texts::kAborted);
         showErrorOk(this, latest.problem);
         break;
     case LatestRelease::Step::NoNewVersion:
+        showCommandOutcome(latest.problem);
         showErrorCancel(this, latest.problem);
         break;
     case LatestRelease::Step::ArchiveDownloaded:
@@ -37,8 +40,8 @@ void TZoFtpForm::RefreshListClick()
         SoftwareReleases->setItemIndex(SoftwareReleases->indexOfLine(latest.archiveName));
         SoftwareReleasesClick();
         // a failed download has its line in the error log; it is not also called completed
-        if (Busy && latest.download.succeeded())
-            StatusBar->setPanelText(0, texts::kDownloadCompleted);
+        showCommandOutcome(!Busy ? texts::kAborted
+                                 : commandOutcome(latest.download, texts::kDownloadCompleted));
         break;
     }
     Busy = false;

@@ -35,7 +35,8 @@ OfficeStatusBar::OfficeStatusBar(QWidget* parent) : QStatusBar(parent)
     m_progressPanel->addWidget(m_texts[kProgressPanel]);
     m_progressPanel->addWidget(m_bar);
     addWidget(m_progressPanel);
-    setProgressStyle(PanelStyle::Progress);
+    // no command runs yet: no progress to show
+    setProgressStyle(PanelStyle::Text);
     updateBar();
 }
 

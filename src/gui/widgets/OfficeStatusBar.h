@@ -45,7 +45,7 @@ private:
     QLabel* m_texts[kPanelCount] = {};
     QStackedWidget* m_progressPanel = nullptr;
     QProgressBar* m_bar = nullptr;
-    PanelStyle m_style = PanelStyle::Progress;
+    PanelStyle m_style = PanelStyle::Text;
     quint64 m_max = 100;
     quint64 m_position = 0;
 };

@@ -1,11 +1,13 @@
 // The address box: its history, the handlers that follow its text, and what of the window the
 // settings keep between runs.
 
+#include "core/window/SettingsFile.h"
 #include "gui/widgets/PanelBar.h"
 #include "gui/window/FormStorage.h"
 #include "gui/window/SettingsStore.h"
 #include "gui/window/ZoFtpForm.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 
@@ -15,6 +17,8 @@ void TZoFtpForm::ZoIPAddressChange()
 {
     RefreshScreenDumpList();
     SoftwareReleasesClick();
+    // what the status bar said concerned another instrument
+    clearStaleProgress(false);
 }
 
 void TZoFtpForm::ZoIPAddressClick()
@@ -86,6 +90,15 @@ void TZoFtpForm::registerStoredValues()
                                            panel >= VideoStandard->panelCount())
                                            return false;
                                        VideoStandard->setTopPanel(panel);
+                                       return true;
+                                   }});
+    JvFormStorage->addStoredValue({QStringLiteral("WebCopy.FTPPassive"),
+                                   [this] { return QVariant(PassiveMode->isChecked()); },
+                                   [this](const QVariant& stored) {
+                                       const std::optional<bool> passive = storedBoolean(stored);
+                                       if (!passive)
+                                           return false;
+                                       PassiveMode->setChecked(*passive);
                                        return true;
                                    }});
 }

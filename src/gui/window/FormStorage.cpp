@@ -5,6 +5,7 @@
 
 #include <QEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 
 namespace zo {
@@ -83,6 +84,16 @@ void FormStorage::restore()
         }
     }
     Q_EMIT afterRestorePlacement();
+    tellOfDamage();
+}
+
+void FormStorage::tellOfDamage()
+{
+    const QString notice = m_store->damageNotice();
+    if (notice.isEmpty())
+        return;
+    // once the window is up: a box in the middle of its first showing would come before it
+    QTimer::singleShot(0, this, [this, notice] { showErrorOk(m_window, notice); });
 }
 
 void FormStorage::restorePlacement()

@@ -48,6 +48,8 @@ protected:
 
 private:
     void restorePlacement();
+    // Tells the user once that the stored settings were damaged, and what became of them.
+    void tellOfDamage();
     QString path(const QString& name) const;
 
     QWidget* m_window;

@@ -1,8 +1,11 @@
 #include "gui/window/SettingsStore.h"
 
 #include "core/window/ProductNames.h"
+#include "core/window/SettingsFile.h"
+#include "core/window/WindowTexts.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace zo {
@@ -18,24 +21,68 @@ QByteArray fileContent(const QString& path)
 
 SettingsStore::SettingsStore(QObject* parent)
     : QObject(parent), m_settings(std::make_unique<QSettings>(kOrganisationName, kApplicationName))
-{}
+{
+    if (isDamaged())
+        keepDamagedCopy();
+}
 
 SettingsStore::~SettingsStore() = default;
 
+bool SettingsStore::isDamaged() const
+{
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    // the registry (or a property list) keeps them: no INI file to be damaged
+    if (m_settings->format() != QSettings::IniFormat)
+        return false;
+#endif
+    const QFileInfo file(m_settings->fileName());
+    if (!file.isFile())
+        return false;
+    if (m_settings->status() == QSettings::FormatError)
+        return true;
+    if (!malformedSettingsLines(fileContent(file.filePath())).isEmpty())
+        return true;
+    // a value that is there but does not decode
+    const QStringList keys = m_settings->allKeys();
+    for (const QString& key : keys) {
+        if (!m_settings->value(key).isValid())
+            return true;
+    }
+    return false;
+}
+
+void SettingsStore::keepDamagedCopy()
+{
+    const QString file = m_settings->fileName();
+    const QString copy = damagedCopyPath(file);
+    if (!copy.isEmpty() && QFile::copy(file, copy)) {
+        m_damageNotice = texts::kSettingsDamaged.arg(file, copy);
+        return;
+    }
+    m_mustNotWrite = true;
+    m_damageNotice = texts::kSettingsDamagedNoCopy.arg(file);
+}
+
 QVariant SettingsStore::read(const QString& path) const
 {
-    if (m_settings->status() != QSettings::NoError)
-        return {};
     return m_settings->value(path);
 }
 
 void SettingsStore::write(const QString& path, const QVariant& value)
 {
-    m_settings->setValue(path, value);
+    if (!m_mustNotWrite)
+        m_settings->setValue(path, value);
+}
+
+QString SettingsStore::location() const
+{
+    return m_settings->fileName();
 }
 
 QString SettingsStore::flush()
 {
+    if (m_mustNotWrite)
+        return texts::kSettingsNotSaved.arg(m_settings->fileName());
     const QString fileName = m_settings->fileName();
     const QByteArray before = fileContent(fileName);
     m_settings->sync();

@@ -6,19 +6,22 @@
 #include "core/files/LocalPaths.h"
 #include "core/files/TZipBuilder.h"
 #include "core/window/DropRouting.h"
+#include "core/window/LogFile.h"
 #include "core/window/StartUp.h"
 #include "core/window/TExeInfo.h"
 #include "gui/device/WindowBatchHost.h"
-#include "gui/widgets/AnchoredHolder.h"
 #include "gui/widgets/Dialogs.h"
 #include "gui/widgets/ListBox.h"
 #include "gui/widgets/PanelBar.h"
+#include "gui/widgets/PictureBox.h"
 #include "gui/widgets/ResizeNotifier.h"
 #include "gui/window/FormStorage.h"
 #include "gui/window/SettingsStore.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -69,6 +72,7 @@ void TZoFtpForm::setUpDataFolders()
     createFolderPath(software);
     SoftwareDownloadDir->setText(software);
     SoftwareDownloadDir->setToolTip(software);
+    m_logFile = std::make_unique<LogFile>(DataDir + kLogFileName);
 }
 
 QString TZoFtpForm::softwareFolder() const
@@ -87,13 +91,15 @@ void TZoFtpForm::bindEvents()
     connect(top, &ResizeNotifier::resized, this, &TZoFtpForm::TopPanelResize);
     connect(Help, &QToolButton::clicked, this, &TZoFtpForm::HelpClick);
 
-    // user edits only: text the program sets raises nothing
-    connect(ZoIPAddress->lineEdit(), &QLineEdit::textEdited, this, &TZoFtpForm::ZoIPAddressChange);
-    // picking an entry runs the click handler, then the change handler
-    connect(ZoIPAddress, &QComboBox::activated, this, [this] {
-        ZoIPAddressClick();
-        ZoIPAddressChange();
-    });
+    // every change of the text: typed, completed inline, picked from the list or set by the
+    // program, so the pages always follow the address the box shows
+    connect(ZoIPAddress, &QComboBox::editTextChanged, this, &TZoFtpForm::ZoIPAddressChange);
+    connect(ZoIPAddress, &QComboBox::activated, this, &TZoFtpForm::ZoIPAddressClick);
+    // the text stays as typed: a case-insensitive completer would have the box replace it with
+    // an entry that differs in letter case when the box loses the focus
+    ZoIPAddress->completer()->setCaseSensitivity(Qt::CaseSensitive);
+    connect(PassiveMode, &QCheckBox::toggled, this, &TZoFtpForm::PassiveModeClick);
+    connect(MainPager, &QTabWidget::currentChanged, this, [this] { clearStaleProgress(true); });
     connect(JvFormStorage, &FormStorage::afterRestorePlacement, this,
             &TZoFtpForm::JvFormStorageAfterRestorePlacement);
 
@@ -103,6 +109,13 @@ void TZoFtpForm::bindEvents()
     connect(WebCopy, &TWebCopy::OnFileDone, this, &TZoFtpForm::WebCopyFileDone);
     connect(WebCopy, &TWebCopy::OnCopyProgress, this, &TZoFtpForm::WebCopyCopyProgress);
     connect(ClearLog, &QAction::triggered, this, &TZoFtpForm::ClearLogClick);
+    connect(CopyLog, &QAction::triggered, this, &TZoFtpForm::CopyLogClick);
+    connect(SelectAllLog, &QAction::triggered, this, &TZoFtpForm::SelectAllLogClick);
+    connect(SaveLogAs, &QAction::triggered, this, &TZoFtpForm::SaveLogAsClick);
+    connect(ErrorLog, &ListBox::lineAdded, this, &TZoFtpForm::keepInLogFile);
+    connect(HelpKey, &QAction::triggered, this, &TZoFtpForm::HelpClick);
+    connect(RefreshKey, &QAction::triggered, this, &TZoFtpForm::RefreshCurrentPage);
+    connect(QuitKey, &QAction::triggered, this, &QWidget::close);
 
     connect(SoftwareReleases, &ListBox::selectionClicked, this, &TZoFtpForm::SoftwareReleasesClick);
     connect(ReportList, &ListBox::selectionClicked, this, &TZoFtpForm::SoftwareReleasesClick);
@@ -143,13 +156,12 @@ void TZoFtpForm::closeEvent(QCloseEvent* event)
 
 void TZoFtpForm::TopPanelResize()
 {
-    ScreenDumpImage->resize(ScreenDumpImage->width(),
-                            screenDumpImageHeight(ScreenDumpImage->width()));
-}
-
-void TZoFtpForm::HelpClick()
-{
-    // the button offers its hint only; there is no help file to open
+    // the image takes its holder's width and a 16:9 height, never more than the holder shows;
+    // the picture then fits inside it undistorted
+    const QWidget* holder = ScreenDumpImage->parentWidget();
+    const int width = holder->width();
+    ScreenDumpImage->setGeometry(0, 0, width,
+                                 std::min(holder->height(), screenDumpImageHeight(width)));
 }
 
 void TZoFtpForm::dragEnterEvent(QDragEnterEvent* event)

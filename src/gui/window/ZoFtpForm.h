@@ -6,7 +6,9 @@
 #include <memory>
 
 class QAction;
+class QCheckBox;
 class QComboBox;
+class QDateTime;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -20,6 +22,8 @@ namespace zo {
 class DeviceBatches;
 class TExeInfo;
 class FormStorage;
+class HelpWindow;
+class LogFile;
 class PanelBar;
 class ListBox;
 class OfficeStatusBar;
@@ -45,6 +49,8 @@ public:
     QLabel* ZoIPAddressLabel = nullptr;
     QComboBox* ZoIPAddress = nullptr;
     QToolButton* Help = nullptr;
+    // Passive-mode FTP, for instruments behind a firewall, NAT or a VPN
+    QCheckBox* PassiveMode = nullptr;
 
     // Pages
     QTabWidget* MainPager = nullptr;
@@ -80,6 +86,7 @@ public:
     QLineEdit* ScreenDumpDir = nullptr;
     QPushButton* GetAllScreenDumps = nullptr;
     ListBox* ScreenDumpList = nullptr;
+    // a PictureBox: the picture fits it undistorted
     QLabel* ScreenDumpImage = nullptr;
 
     // Manufacturing page
@@ -101,7 +108,15 @@ public:
     QMenu* SoftwarePopup = nullptr;
     QAction* DeleteSoftware = nullptr;
     QMenu* LogPopup = nullptr;
+    QAction* CopyLog = nullptr;
+    QAction* SelectAllLog = nullptr;
+    QAction* SaveLogAs = nullptr;
     QAction* ClearLog = nullptr;
+
+    // Keys of the whole window: F1 help, F5 refresh, Ctrl+Q quit
+    QAction* HelpKey = nullptr;
+    QAction* RefreshKey = nullptr;
+    QAction* QuitKey = nullptr;
 
     OfficeStatusBar* StatusBar = nullptr;
 
@@ -121,6 +136,13 @@ public:
     // Start-up and the window
     void TopPanelResize();
     void HelpClick();
+    // The About box: the program's version and those of the libraries it runs on.
+    void AboutClick();
+    // The help page, once it has been opened.
+    HelpWindow* helpWindow() const;
+    // F5: the list of the page showing, from where it comes (a local folder, the instrument).
+    void RefreshCurrentPage();
+    void PassiveModeClick();
     void WMDropFiles(const QStringList& paths);
 
     // Settings and the device address
@@ -144,6 +166,9 @@ public:
     void WebCopyFileDone(int idx);
     void WebCopyCopyProgress(int fileidx, quint64 size, quint64 totsize);
     void ClearLogClick();
+    void CopyLogClick();
+    void SelectAllLogClick();
+    void SaveLogAsClick();
     // When a command has ended: the first status panel says what it achieved, the others clear.
     void showCommandOutcome(const QString& outcome);
 
@@ -206,11 +231,24 @@ private:
     // Logs a refusal and returns true while a batch runs: the transfer component runs one at a
     // time.
     bool refuseWhileBatchRuns();
+    // Whether a command is running (a batch, or one of the long commands between batches).
+    bool commandRuns() const;
+    // After a change of page or address while no command runs: progress left by an earlier
+    // command goes; the word on how the last command ended stays on a change of page.
+    void clearStaleProgress(bool keepOutcome);
+    void keepInLogFile(const QString& shown, const QDateTime& at);
+    void buildKeys();
     QString softwareFolder() const;
     QString addressText() const;
 
     std::unique_ptr<WindowBatchHost> m_batchHost;
     std::unique_ptr<DeviceBatches> m_batches;
+    std::unique_ptr<LogFile> m_logFile;
+    bool m_logFileFailed = false;
+    // how the last command ended, as the first status panel shows it until something else
+    // writes there
+    QString m_outcome;
+    HelpWindow* m_help = nullptr;
 };
 
 } // namespace zo

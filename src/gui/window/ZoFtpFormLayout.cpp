@@ -5,16 +5,17 @@
 #include "core/releases/ReleaseTexts.h"
 #include "core/window/StartUp.h"
 #include "core/window/TExeInfo.h"
-#include "gui/widgets/AnchoredHolder.h"
 #include "gui/widgets/ListBox.h"
 #include "gui/widgets/OfficeStatusBar.h"
 #include "gui/widgets/PanelBar.h"
+#include "gui/widgets/PictureBox.h"
 #include "gui/widgets/ResizeNotifier.h"
 #include "gui/window/FormStorage.h"
 #include "gui/window/SettingsStore.h"
 #include "gui/window/ZoFtpForm.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -34,6 +35,9 @@ constexpr int kClientWidth = 776;
 constexpr int kClientHeight = 444;
 constexpr int kTopPanelHeight = 41;
 constexpr int kStatusBarHeight = 19;
+// The smallest client area at which no control covers another and every list keeps some rows.
+constexpr int kMinimumWidth = 600;
+constexpr int kMinimumHeight = 330;
 
 template <typename Widget>
 Widget* named(Widget* widget, const char* name)
@@ -105,6 +109,8 @@ void TZoFtpForm::buildLayout()
     move(0, 0);
 
     auto* central = new QWidget(this);
+    // the window's own smallest size follows from it through the window's layout
+    central->setMinimumSize(kMinimumWidth, kMinimumHeight - kStatusBarHeight - 4);
     auto* column = new QVBoxLayout(central);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -120,6 +126,7 @@ void TZoFtpForm::buildLayout()
 
     buildPages();
     buildPopupMenus();
+    buildKeys();
     buildComponents();
 }
 
@@ -133,7 +140,7 @@ void TZoFtpForm::buildTopPanel(QWidget* parent)
     ZoIPAddress->setInsertPolicy(QComboBox::NoInsert);
     ZoIPAddress->setEditText(QStringLiteral("192.168.0."));
     ZoIPAddress->setToolTip(QStringLiteral("Zo IP Address"));
-    ZoIPAddress->setGeometry(91, 10, 145, 22);
+    ZoIPAddress->setFixedWidth(145);
     // files dropped on the box go to the window, not into the text
     ZoIPAddress->setAcceptDrops(false);
     ZoIPAddress->lineEdit()->setAcceptDrops(false);
@@ -141,14 +148,31 @@ void TZoFtpForm::buildTopPanel(QWidget* parent)
     ZoIPAddressLabel =
         named(new QLabel(QStringLiteral("Zo IP Address"), TopPanel), "ZoIPAddressLabel");
     ZoIPAddressLabel->setBuddy(ZoIPAddress);
-    ZoIPAddressLabel->setGeometry(8, 10, 80, 22);
+    ZoIPAddressLabel->setMinimumWidth(80);
     ZoIPAddressLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     Help = named(new QToolButton(TopPanel), "Help");
     Help->setAutoRaise(true);
     Help->setIcon(helpGlyph());
     Help->setToolTip(QStringLiteral("Help on FTP Client"));
-    Help->setGeometry(291, 10, 23, 22);
+
+    PassiveMode = named(new QCheckBox(QStringLiteral("Passive FTP"), TopPanel), "PassiveMode");
+    PassiveMode->setToolTip(
+        QStringLiteral("Passive mode: this PC opens the data connections. Try it when transfers "
+                       "fail behind a firewall, NAT or a VPN; the instruments expect active "
+                       "mode."));
+
+    // in a row, each control as large as its text needs whatever the font
+    auto* row = new QHBoxLayout(TopPanel);
+    row->setContentsMargins(8, 0, 8, 0);
+    row->setSpacing(3);
+    row->addWidget(ZoIPAddressLabel);
+    row->addWidget(ZoIPAddress);
+    row->addSpacing(52);
+    row->addWidget(Help);
+    row->addSpacing(16);
+    row->addWidget(PassiveMode);
+    row->addStretch(1);
 }
 
 void TZoFtpForm::buildPages()
@@ -272,13 +296,11 @@ void TZoFtpForm::buildScreenDumpsPage()
     ScreenDumpList = makeListBox(ScreenDumpGroup, "ScreenDumpList", true);
     ScreenDumpList->setFixedWidth(272);
 
-    auto* holder = new AnchoredHolder(ScreenDumpGroup);
+    auto* holder = new ResizeNotifier(ScreenDumpGroup);
     holder->setObjectName(QStringLiteral("ScreenDumpImageHolder"));
-    ScreenDumpImage = named(new QLabel(holder), "ScreenDumpImage");
-    ScreenDumpImage->setScaledContents(true);
+    ScreenDumpImage = named(new PictureBox(holder), "ScreenDumpImage");
     ScreenDumpImage->setGeometry(0, 0, 467, 253);
-    holder->setAnchored(ScreenDumpImage);
-    connect(holder, &AnchoredHolder::widthChanged, this, [this] { TopPanelResize(); });
+    connect(holder, &ResizeNotifier::resized, this, [this] { TopPanelResize(); });
 
     auto* row = new QHBoxLayout;
     row->setSpacing(6);
@@ -312,6 +334,9 @@ void TZoFtpForm::buildErrorLogPage()
     auto* fill = new QVBoxLayout(ErrorLogPage);
     fill->setContentsMargins(0, 0, 0, 0);
     ErrorLog = makeListBox(ErrorLogPage, "ErrorLog", false);
+    ErrorLog->setTimeStamped(true);
+    // lines are selected to be copied, several at a time
+    ErrorLog->setSelectionMode(QAbstractItemView::ExtendedSelection);
     fill->addWidget(ErrorLog);
 }
 
@@ -330,6 +355,10 @@ void TZoFtpForm::buildPopupMenus()
     DeleteSoftware = named(SoftwarePopup->addAction(QStringLiteral("Delete")), "DeleteSoftware");
 
     LogPopup = named(new QMenu(this), "LogPopup");
+    CopyLog = named(LogPopup->addAction(QStringLiteral("Copy")), "CopyLog");
+    SelectAllLog = named(LogPopup->addAction(QStringLiteral("Select All")), "SelectAllLog");
+    SaveLogAs = named(LogPopup->addAction(QStringLiteral("Save As...")), "SaveLogAs");
+    LogPopup->addSeparator();
     ClearLog = named(LogPopup->addAction(QStringLiteral("Clear")), "ClearLog");
 
     const auto attach = [](QWidget* widget, QMenu* menu) {
@@ -342,6 +371,31 @@ void TZoFtpForm::buildPopupMenus()
     attach(ScreenDumpImage, ScreenDumpPopup);
     attach(SoftwareReleases, SoftwarePopup);
     attach(ErrorLog, LogPopup);
+}
+
+void TZoFtpForm::buildKeys()
+{
+    // keys of one control work while it has the focus; the menus show them
+    const auto widgetKey = [](QWidget* widget, QAction* action, const QKeySequence& key) {
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        widget->addAction(action);
+    };
+    widgetKey(ScreenDumpList, DeleteScreenDump, QKeySequence(Qt::Key_Delete));
+    widgetKey(ErrorLog, CopyLog, QKeySequence::Copy);
+    widgetKey(ErrorLog, SelectAllLog, QKeySequence::SelectAll);
+
+    const auto windowKey = [this](const char* name, const QKeySequence& key) {
+        auto* action = named(new QAction(this), name);
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WindowShortcut);
+        addAction(action);
+        return action;
+    };
+    HelpKey = windowKey("HelpKey", QKeySequence(Qt::Key_F1));
+    RefreshKey = windowKey("RefreshKey", QKeySequence(Qt::Key_F5));
+    // the platforms disagree on a standard quit key; this one is the users' habit
+    QuitKey = windowKey("QuitKey", QKeySequence(Qt::CTRL | Qt::Key_Q));
 }
 
 void TZoFtpForm::buildComponents()

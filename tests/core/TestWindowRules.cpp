@@ -1,0 +1,439 @@
+// The rules behind what the window shows and keeps: texts shown safely, the error log's file,
+// the settings file's damage, the picture's place, the words on how a command ended, the help
+// page and the versions of the About box, and the folders a command may leave behind.
+
+#include "TestEnvironment.h"
+#include "core/device/DeviceBatches.h"
+#include "core/files/NewFolders.h"
+#include "core/pages/CommandOutcomes.h"
+#include "core/window/HelpText.h"
+#include "core/window/LogFile.h"
+#include "core/window/PictureFit.h"
+#include "core/window/SettingsFile.h"
+#include "core/window/ShownText.h"
+#include "core/window/Versions.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QRegularExpression>
+#include <QtTest>
+#include <curl/curl.h>
+#include <zip.h>
+
+using namespace zo;
+
+Q_DECLARE_METATYPE(zo::BatchResult)
+
+namespace {
+
+// The text a help page shows, without its markup.
+QString plainText(const QString& html)
+{
+    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
+    QString text = html;
+    text.replace(tag, QStringLiteral(" "));
+    return text.replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+        .replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+        .replace(QStringLiteral("&quot;"), QStringLiteral("\""))
+        .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+}
+
+} // namespace
+
+class TestWindowRules : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void shownSafely_data();
+    void shownSafely();
+    void timedAndDatedLines();
+    void logFileAppendsAndRotates();
+    void logFileThatCannotBeWritten();
+    void savedLines();
+    void malformedSettingsLines_data();
+    void malformedSettingsLines();
+    void damagedCopyNeverReplacesAnEarlierOne();
+    void storedBoolean_data();
+    void storedBoolean();
+    void fittedPicture_data();
+    void fittedPicture();
+    void commandOutcome_data();
+    void commandOutcome();
+    void deleteOutcome_data();
+    void deleteOutcome();
+    void aboutTextNamesTheLoadedVersions();
+    void helpPageNamesTheFolders();
+    void newFoldersGoWhenLeftEmpty();
+};
+
+void TestWindowRules::shownSafely_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("plain") << "dump_0001.bmp"
+                           << "dump_0001.bmp";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("escape sequence") << QStringLiteral("a\x1b[2Jb.bmp") << "a\\x1b[2Jb.bmp";
+    QTest::newRow("line feed") << QStringLiteral("one\ntwo") << "one\\x0atwo";
+    QTest::newRow("carriage return") << QStringLiteral("ok\rFAKE") << "ok\\x0dFAKE";
+    QTest::newRow("tab") << QStringLiteral("a\tb") << "a\\x09b";
+    QTest::newRow("nul") << QString(QChar(0)) + "x"
+                         << "\\x00x";
+    QTest::newRow("bell and delete") << QStringLiteral("\x07\x7f") << "\\x07\\x7f";
+    QTest::newRow("C1 control, the 8-bit CSI") << QString(QChar(0x9b)) + "31m"
+                                               << "\\x9b31m";
+    QTest::newRow("right-to-left override")
+        << QString::fromUtf16(u"evil\u202Efdp.exe") << "evil\\u202efdp.exe";
+    QTest::newRow("isolates and marks")
+        << QString::fromUtf16(u"\u2066a\u2069\u200F\u061C") << "\\u2066a\\u2069\\u200f\\u061c";
+    QTest::newRow("line separator") << QString::fromUtf16(u"a\u2028b") << "a\\u2028b";
+    // texts the program writes itself keep their backslashes: Windows paths, remote prefixes
+    QTest::newRow("backslashes stay") << "C:\\Users\\zo\\screendumps\\"
+                                      << "C:\\Users\\zo\\screendumps\\";
+    QTest::newRow("an escape-like text stays") << "\\x1b"
+                                               << "\\x1b";
+    QTest::newRow("letters of other scripts")
+        << QString::fromUtf16(u"Größe_測定_é.bmp") << QString::fromUtf16(u"Größe_測定_é.bmp");
+    QTest::newRow("emoji (two code units)")
+        << QString::fromUtf16(u"\U0001F600.bmp") << QString::fromUtf16(u"\U0001F600.bmp");
+}
+
+void TestWindowRules::shownSafely()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(zo::shownSafely(text), shown);
+    // nothing that moves a terminal's cursor or reorders text is left
+    static const QRegularExpression unsafe(
+        QStringLiteral("[\\x00-\\x1f\\x7f-\\x9f\\x{202a}-\\x{202e}\\x{2066}-\\x{2069}]"));
+    QVERIFY(!zo::shownSafely(text).contains(unsafe));
+}
+
+void TestWindowRules::timedAndDatedLines()
+{
+    const QDateTime at(QDate(2026, 3, 5), QTime(14, 3, 27));
+    QCOMPARE(timedLine(at.time(), "Cannot connect"), QStringLiteral("14:03:27  Cannot connect"));
+    QCOMPARE(datedLine(at, "Cannot connect"),
+             QStringLiteral("2026-03-05 14:03:27  Cannot connect"));
+    // the text after the time is kept as it is, spaces included
+    QCOMPARE(timedLine(QTime(9, 0, 5), "  two  "), QStringLiteral("09:00:05    two  "));
+}
+
+void TestWindowRules::logFileAppendsAndRotates()
+{
+    const QString folder = test::testHome() + QStringLiteral("/logs/");
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    LogFile log(folder + kLogFileName, 100);
+    QCOMPARE(log.previousPath(), folder + QStringLiteral("zoftp.old.log"));
+
+    // 50 bytes a line with its line feed
+    const QString line50 = QString(49, QLatin1Char('a'));
+    QCOMPARE(log.append(line50), QString());
+    QCOMPARE(log.append(QStringLiteral("second")), QString());
+    QCOMPARE(test::readFile(log.path()), (line50 + "\nsecond\n").toUtf8());
+    QVERIFY(!QFileInfo::exists(log.previousPath()));
+
+    // past the limit, the next line begins a new file and the full one is kept beside
+    QCOMPARE(log.append(line50), QString());
+    QCOMPARE(log.append(QStringLiteral("third")), QString());
+    QCOMPARE(test::readFile(log.path()), QByteArray("third\n"));
+    QCOMPARE(test::readFile(log.previousPath()), (line50 + "\nsecond\n" + line50 + "\n").toUtf8());
+
+    // the next rotation replaces the previous file: two files at most
+    for (int index = 0; index < 2; ++index)
+        QCOMPARE(log.append(line50), QString());
+    QCOMPARE(log.append(QStringLiteral("fourth")), QString());
+    QCOMPARE(test::readFile(log.path()), QByteArray("fourth\n"));
+    QVERIFY(test::readFile(log.previousPath()).startsWith("third\n"));
+    QCOMPARE(test::entriesOf(folder), (QStringList{"zoftp.log", "zoftp.old.log"}));
+
+    // text is kept in UTF-8
+    QCOMPARE(log.append(QString::fromUtf16(u"Größe")), QString());
+    QVERIFY(test::readFile(log.path()).endsWith(QStringLiteral("Größe\n").toUtf8()));
+}
+
+void TestWindowRules::logFileThatCannotBeWritten()
+{
+    const QString folder = test::testHome() + QStringLiteral("/logs-blocked/");
+    QDir(folder).removeRecursively();
+    // a folder where the file should be
+    QVERIFY(QDir().mkpath(folder + kLogFileName));
+    LogFile log(folder + kLogFileName);
+    const QString problem = log.append(QStringLiteral("line"));
+    QVERIFY2(problem.startsWith(QStringLiteral("Cannot keep the error log in ") + folder +
+                                kLogFileName + ": "),
+             qPrintable(problem));
+}
+
+void TestWindowRules::savedLines()
+{
+    const QString path = test::testHome() + QStringLiteral("/saved/log.txt");
+    QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+    QVERIFY(test::writeFile(path, "an older and much longer content\n"));
+    QCOMPARE(saveLines(path, {"10:00:00  one", "10:00:01  two"}), QString());
+    QCOMPARE(test::readFile(path), QByteArray("10:00:00  one\n10:00:01  two\n"));
+    QCOMPARE(saveLines(path, {}), QString());
+    QCOMPARE(test::readFile(path), QByteArray());
+
+    const QString nowhere = test::testHome() + QStringLiteral("/no/such/folder/log.txt");
+    QVERIFY(saveLines(nowhere, {"x"}).startsWith(QStringLiteral("Cannot save ") + nowhere));
+}
+
+void TestWindowRules::malformedSettingsLines_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QList<int>>("malformed");
+    QTest::newRow("as written") << QByteArray("[CvRemoteSkt]\nFormVersion=0\n"
+                                              "ZoIPAddress.Items=127.0.0.1, 127.0.0.5\n"
+                                              "Geometry=@ByteArray(\\x1\\xd9)\n")
+                                << QList<int>{};
+    QTest::newRow("empty file") << QByteArray() << QList<int>{};
+    QTest::newRow("comments and blank lines, CR LF")
+        << QByteArray("; note\r\n# note\r\n\r\n  \r\n[General]\r\nA = 1\r\n") << QList<int>{};
+    QTest::newRow("empty value") << QByteArray("[a]\nText=\n") << QList<int>{};
+    QTest::newRow("a line without =")
+        << QByteArray("[a]\nA=1\nbroken line\nB=2\n") << QList<int>{3};
+    QTest::newRow("no key") << QByteArray("[a]\n=1\n  =2\n") << QList<int>{2, 3};
+    QTest::newRow("unclosed section") << QByteArray("[CvRemoteSkt\nA=1\n") << QList<int>{1};
+    QTest::newRow("empty section") << QByteArray("[]\n") << QList<int>{1};
+    QTest::newRow("raw control character")
+        << QByteArray("[a]\nA=1\x1b[2J\nB=\t2\n", 17) << QList<int>{2};
+    QTest::newRow("cut off in the middle") << QByteArray("[a]\nA=1\nZoIPAddr") << QList<int>{3};
+    QTest::newRow("nul bytes") << QByteArray("[a]\n\0\0\0\n", 8) << QList<int>{2};
+}
+
+void TestWindowRules::malformedSettingsLines()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QList<int>, malformed);
+    QCOMPARE(zo::malformedSettingsLines(text), malformed);
+}
+
+void TestWindowRules::damagedCopyNeverReplacesAnEarlierOne()
+{
+    const QString folder = test::testHome() + QStringLiteral("/damaged/");
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("FTPClient.conf");
+    QCOMPARE(damagedCopyPath(file), file + ".damaged");
+    QVERIFY(test::writeFile(file + ".damaged", "first"));
+    QCOMPARE(damagedCopyPath(file), file + ".damaged.2");
+    QVERIFY(test::writeFile(file + ".damaged.2", "second"));
+    QCOMPARE(damagedCopyPath(file), file + ".damaged.3");
+    for (int number = 3; number <= kMaxDamagedCopies; ++number)
+        QVERIFY(test::writeFile(file + QStringLiteral(".damaged.%1").arg(number), "x"));
+    QCOMPARE(damagedCopyPath(file), QString());
+}
+
+void TestWindowRules::storedBoolean_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("expected"); // -1 for none
+    QTest::newRow("true") << QVariant(true) << 1;
+    QTest::newRow("false") << QVariant(false) << 0;
+    QTest::newRow("text true") << QVariant(QStringLiteral("true")) << 1;
+    QTest::newRow("text FALSE") << QVariant(QStringLiteral("FALSE")) << 0;
+    QTest::newRow("Yes") << QVariant(QStringLiteral("Yes")) << 1;
+    QTest::newRow("n") << QVariant(QStringLiteral("n")) << 0;
+    QTest::newRow("1") << QVariant(QStringLiteral("1")) << 1;
+    QTest::newRow("int 0") << QVariant(0) << 0;
+    QTest::newRow("damaged text") << QVariant(QStringLiteral("maybe")) << -1;
+    QTest::newRow("empty text") << QVariant(QString()) << -1;
+    QTest::newRow("2") << QVariant(2) << -1;
+    QTest::newRow("a list") << QVariant(QStringList{"true"}) << -1;
+    QTest::newRow("invalid") << QVariant() << -1;
+}
+
+void TestWindowRules::storedBoolean()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, expected);
+    const std::optional<bool> read = zo::storedBoolean(stored);
+    QCOMPARE(read ? int(*read) : -1, expected);
+}
+
+void TestWindowRules::fittedPicture_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("area");
+    QTest::addColumn<QRect>("expected");
+    QTest::newRow("same shape, larger")
+        << QSize(1920, 1080) << QSize(480, 270) << QRect(0, 0, 480, 270);
+    QTest::newRow("same shape, smaller")
+        << QSize(16, 9) << QSize(480, 270) << QRect(0, 0, 480, 270);
+    QTest::newRow("wide area: centred across")
+        << QSize(1920, 1080) << QSize(800, 270) << QRect(160, 0, 480, 270);
+    QTest::newRow("tall area: centred down")
+        << QSize(1920, 1080) << QSize(480, 500) << QRect(0, 115, 480, 270);
+    QTest::newRow("4:3 picture in 16:9")
+        << QSize(720, 576) << QSize(480, 270) << QRect(71, 0, 337, 270);
+    QTest::newRow("one pixel high area") << QSize(100, 100) << QSize(50, 1) << QRect(24, 0, 1, 1);
+    QTest::newRow("no picture") << QSize(0, 0) << QSize(480, 270) << QRect();
+    QTest::newRow("no area") << QSize(16, 9) << QSize(0, 0) << QRect();
+}
+
+void TestWindowRules::fittedPicture()
+{
+    QFETCH(QSize, picture);
+    QFETCH(QSize, area);
+    QFETCH(QRect, expected);
+    const QRect fitted = fittedPictureRect(picture, area);
+    QCOMPARE(fitted, expected);
+    if (!fitted.isEmpty())
+        QVERIFY(QRect(QPoint(0, 0), area).contains(fitted));
+}
+
+void TestWindowRules::commandOutcome_data()
+{
+    QTest::addColumn<BatchResult>("result");
+    QTest::addColumn<QString>("expected");
+    BatchResult fine;
+    fine.items = 4;
+    BatchResult failed = fine;
+    failed.failed = 1;
+    BatchResult unreachable = failed;
+    unreachable.unreachable = true;
+    BatchResult cancelled = fine;
+    cancelled.cancelled = true;
+    BatchResult refused;
+    refused.refused = true;
+    QTest::newRow("done") << fine << "4 screen dumps fetched";
+    QTest::newRow("an item failed") << failed << "Failed: see FTP Error Log";
+    QTest::newRow("unreachable") << unreachable << "Failed: see FTP Error Log";
+    QTest::newRow("cancelled") << cancelled << "ABORTED!";
+    QTest::newRow("refused") << refused << "Failed: see FTP Error Log";
+}
+
+void TestWindowRules::commandOutcome()
+{
+    QFETCH(BatchResult, result);
+    QFETCH(QString, expected);
+    QCOMPARE(zo::commandOutcome(result, texts::kScreenDumpsFetched.arg(4)), expected);
+    QCOMPARE(counted(0, "1 thing", "%1 things", "nothing"), QStringLiteral("nothing"));
+    QCOMPARE(counted(0, "1 thing", "%1 things"), QStringLiteral("0 things"));
+    QCOMPARE(counted(1, "1 thing", "%1 things", "nothing"), QStringLiteral("1 thing"));
+    QCOMPARE(counted(12, "1 thing", "%1 things", "nothing"), QStringLiteral("12 things"));
+}
+
+void TestWindowRules::deleteOutcome_data()
+{
+    QTest::addColumn<int>("items");
+    QTest::addColumn<int>("failed");
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<bool>("unreachable");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("all deleted") << 14 << 0 << 14 << false << "all";
+    QTest::newRow("some not there") << 14 << 3 << 14 << false
+                                    << "11 of 14 deleted: the instrument refused the others or "
+                                       "did not have them";
+    QTest::newRow("none there") << 1 << 1 << 1 << false
+                                << "0 of 1 deleted: the instrument refused the others or did "
+                                   "not have them";
+    QTest::newRow("unreachable") << 14 << 14 << 14 << true << "Failed: see FTP Error Log";
+    // "Delete All Files" whose listing failed: nothing to delete, one failure
+    QTest::newRow("listing failed") << 1 << 1 << 0 << false << "Failed: see FTP Error Log";
+}
+
+void TestWindowRules::deleteOutcome()
+{
+    QFETCH(int, items);
+    QFETCH(int, failed);
+    QFETCH(int, asked);
+    QFETCH(bool, unreachable);
+    QFETCH(QString, expected);
+    BatchResult result;
+    result.items = items;
+    result.failed = failed;
+    result.unreachable = unreachable;
+    QCOMPARE(zo::deleteOutcome(result, asked, QStringLiteral("all")), expected);
+}
+
+void TestWindowRules::aboutTextNamesTheLoadedVersions()
+{
+    const LibraryVersions versions = libraryVersions();
+    // the libraries loaded are the ones this test was built against
+    QCOMPARE(versions.qt, QString::fromLatin1(qVersion()));
+    QCOMPARE(versions.curl, QStringLiteral(LIBCURL_VERSION));
+    QCOMPARE(versions.libzip, QStringLiteral(LIBZIP_VERSION));
+    QCOMPARE(aboutText(QStringLiteral("1.5.0.0"), {"6.4.2", "7.88.1", "1.7.3"}),
+             QStringLiteral("Corvane Zo FTP Client\nVersion 1.5.0.0\n\nQt 6.4.2\nlibcurl "
+                            "7.88.1\nlibzip 1.7.3"));
+}
+
+void TestWindowRules::helpPageNamesTheFolders()
+{
+    const QString text =
+        plainText(helpPageHtml({"/home/zo/Documents/CorvaneZoFtp/", "/home/zo/.config/x.conf"}));
+    for (const char* expected : {"Software Update",
+                                 "Get Latest",
+                                 "Copy to Zo",
+                                 "Report Files",
+                                 "List Reports",
+                                 "ScreenDumps",
+                                 "Get All",
+                                 "Delete All Files",
+                                 "Manufacturing",
+                                 "-M",
+                                 "FTP Error Log",
+                                 "/home/zo/Documents/CorvaneZoFtp/Software/",
+                                 "/home/zo/Documents/CorvaneZoFtp/<address>",
+                                 "/home/zo/Documents/CorvaneZoFtp/zoftp.log",
+                                 "/home/zo/Documents/CorvaneZoFtp/zoftp.old.log",
+                                 "/home/zo/.config/x.conf",
+                                 "F1",
+                                 "F5",
+                                 "Delete",
+                                 "Ctrl+Q",
+                                 "Ctrl+C",
+                                 "Passive FTP",
+                                 "zoftp-cli",
+                                 "zoftp-cli --help",
+                                 "ZOFTP_PORT",
+                                 "ZOFTP_MANIFEST_URL",
+                                 "setup3.ini"})
+        QVERIFY2(text.contains(QLatin1String(expected)), expected);
+
+    const QString withoutData = plainText(helpPageHtml({QString(), "/x.conf"}));
+    QVERIFY(withoutData.contains(QStringLiteral("No Documents folder was found")));
+    QVERIFY(!withoutData.contains(QStringLiteral("zoftp.log")));
+}
+
+void TestWindowRules::newFoldersGoWhenLeftEmpty()
+{
+    const QString base = test::testHome() + QStringLiteral("/made/");
+    QDir(base).removeRecursively();
+    QVERIFY(QDir().mkpath(base));
+
+    // a chain made and left empty goes entirely; the folder that was there stays
+    NewFolders empty(base + QStringLiteral("a/b/c/"));
+    QCOMPARE(empty.missing().size(), 3);
+    QVERIFY(QDir().mkpath(base + QStringLiteral("a/b/c")));
+    empty.removeEmpty();
+    QCOMPARE(test::entriesOf(base), QStringList{});
+
+    // a folder that holds a file stays, with every folder above it
+    NewFolders stored(base + QStringLiteral("a/b/"));
+    QVERIFY(test::writeFile(base + QStringLiteral("a/b/kept.bmp"), "x"));
+    stored.removeEmpty();
+    QCOMPARE(test::entriesOf(base + QStringLiteral("a/b")), QStringList{"kept.bmp"});
+
+    // what existed before is never removed, even when empty
+    QVERIFY(QDir().mkpath(base + QStringLiteral("there")));
+    NewFolders existing(base + QStringLiteral("there/"));
+    QVERIFY(existing.missing().isEmpty());
+    existing.removeEmpty();
+    QVERIFY(QFileInfo(base + QStringLiteral("there")).isDir());
+
+    // a sibling stored meanwhile keeps the common parent
+    NewFolders sibling(base + QStringLiteral("p/q/"));
+    QVERIFY(QDir().mkpath(base + QStringLiteral("p/q")));
+    QVERIFY(test::writeFile(base + QStringLiteral("p/other.txt"), "y"));
+    sibling.removeEmpty();
+    QCOMPARE(test::entriesOf(base + QStringLiteral("p")), QStringList{"other.txt"});
+}
+
+ZO_TEST_MAIN(TestWindowRules, QCoreApplication, false)
+#include "TestWindowRules.moc"
