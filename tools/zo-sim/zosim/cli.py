@@ -16,6 +16,9 @@ from .web import WebServer
 
 EXIT_USAGE = 2
 EXIT_FAILURE = 1
+# the longest the FTP loop sleeps, and how often it looks whether stdin has closed
+LOOP_WAKE_SECONDS = 0.1
+STDIN_CHECK_SECONDS = 0.1
 
 
 class _StopRequested(SystemExit):
@@ -146,16 +149,29 @@ def _setup_logging(verbose):
     logger.setLevel(logging.INFO if verbose else logging.WARNING)
 
 
-def _watch_stdin():
-    """Turn EOF on stdin into the same clean stop as SIGTERM."""
+def _watch_stdin(ioloop):
+    """Turn EOF on stdin into the same clean stop as SIGTERM.
+
+    A thread waits for the EOF and sets an event; the FTP loop looks at the
+    event a few times a second and stops itself. No signal is involved, so
+    the stop does not depend on which thread the system hands a signal to.
+    """
+    closed = threading.Event()
+
     def run():
         try:
             while os.read(0, 65536):
                 pass
         except OSError:
             pass
-        os.kill(os.getpid(), signal.SIGTERM)
+        closed.set()
+
+    def check():
+        if closed.is_set():
+            raise _StopRequested(0)
+
     threading.Thread(target=run, name="zo-sim-stdin", daemon=True).start()
+    ioloop.call_every(STDIN_CHECK_SECONDS, check)
 
 
 def main(argv=None):
@@ -207,8 +223,10 @@ def main(argv=None):
         except OSError:
             pass
         if args.exit_on_stdin_eof:
-            _watch_stdin()
-        ftp_server.serve_forever(handle_exit=False)
+            _watch_stdin(ftp_server.ioloop)
+        # The loop wakes a few times a second even when idle, so a stop request (a signal or
+        # the end of stdin) is acted on at once, whichever thread the signal reached.
+        ftp_server.serve_forever(timeout=LOOP_WAKE_SECONDS, handle_exit=False)
     except _StopRequested:
         pass
     except (StartupError, OSError) as err:
