@@ -58,7 +58,8 @@ class SimSettings:
     def __init__(self, log, login_dir="/", listing="unix", list_order="natural",
                  list_delay=0.0, drop_after=None, stall_after=None,
                  fail_stor=(), truncate_stor=(), injections=(), rename_over=True,
-                 fail_rename=()):
+                 fail_rename=(), fail_stor_reply=None, quit_reply=True, endless_retr=False,
+                 greeting=True, reject_login=False):
         self.log = log
         self.login_dir = login_dir
         self.listing = listing
@@ -70,6 +71,11 @@ class SimSettings:
         self.truncate_stor = [g.lower() for g in truncate_stor]
         self.rename_over = rename_over
         self.fail_rename = [g.lower() for g in fail_rename]
+        self.fail_stor_reply = fail_stor_reply
+        self.quit_reply = quit_reply
+        self.endless_retr = endless_retr
+        self.greeting = greeting
+        self.reject_login = reject_login
         # FTP folder path -> list of (name, is_dir); plus the raw paths that
         # name the entries, for refusing downloads of them.
         self.injections = {}
@@ -149,6 +155,19 @@ class _HalfKeepingFile:
 
     def __getattr__(self, name):
         return getattr(self._f, name)
+
+
+class _EndlessProducer:
+    """The file's data, then zeros without end: a body longer than the file,
+    its SIZE and its listing say."""
+
+    ZEROS = bytes(1 << 16)
+
+    def __init__(self, producer):
+        self._producer = producer
+
+    def more(self):
+        return self._producer.more() or self.ZEROS
 
 
 class ZoFilesystem(AbstractedFS):
@@ -241,11 +260,21 @@ class _DataChannelMixin:
         # Only downloads carry a file object here (listings do not).
         if self.file_obj is not None and not self.receive:
             self._fault = self.cmd_channel.sim.download_fault(self.file_obj)
+            if self._fault is None and self.cmd_channel.sim.endless_retr:
+                self._fault = ("endless", None)
+                producer = _EndlessProducer(producer)
         super().push_with_producer(producer)
 
     def use_sendfile(self):
         # A faulty download must pass through send() to be cut at its limit.
         return self._fault is None and super().use_sendfile()
+
+    def close(self):
+        if self._fault is not None and self._fault[0] == "endless" and not self._closed:
+            # how much the client took before it hung up
+            self.cmd_channel.sim.log.event("FTP", self.cmd_channel.conn_id, "ENDLESS",
+                                           self.tot_bytes_sent)
+        super().close()
 
     def writable(self):
         return not self._stalled and super().writable()
@@ -254,6 +283,8 @@ class _DataChannelMixin:
         if self._fault is None:
             return super().send(data)
         kind, limit = self._fault
+        if kind == "endless":
+            return super().send(data)
         room = limit - self.tot_bytes_sent
         if room <= 0:
             if kind == "drop":
@@ -289,11 +320,17 @@ class ZoFTPHandler(FTPHandler):
 
     def handle(self):
         self.sim.log.event("FTP", self.conn_id, "CONNECT", self.remote_ip)
-        super().handle()
+        if self.sim.greeting:
+            super().handle()
+        else:
+            # a silent instrument: the connection is accepted, and nothing is ever said
+            self.on_connect()
 
     def pre_process_command(self, line, cmd, arg):
         if cmd:
             self.sim.log.event("FTP", self.conn_id, cmd, "****" if cmd == "PASS" else arg)
+        if not self.sim.greeting:
+            return
         if cmd == "RETR" and self.authenticated and arg and self._names_injected_entry(arg):
             self.respond("550 No such file or directory.")
             return
@@ -302,6 +339,20 @@ class ZoFTPHandler(FTPHandler):
     def _names_injected_entry(self, arg):
         raw = arg if arg.startswith("/") else self.fs.cwd.rstrip("/") + "/" + arg
         return raw in self.sim.injected_paths
+
+    # --- login and logout ---------------------------------------------
+
+    def ftp_PASS(self, line):
+        if self.sim.reject_login and self.username and not self.authenticated:
+            self.handle_auth_failed("Login incorrect.", line)
+            return
+        super().ftp_PASS(line)
+
+    def ftp_QUIT(self, line):
+        if not self.sim.quit_reply:
+            # an instrument that hangs on goodbye: no reply, and the connection stays open
+            return
+        super().ftp_QUIT(line)
 
     # --- listings --------------------------------------------------------
 
@@ -408,8 +459,8 @@ class ZoFTPHandler(FTPHandler):
 
     def ftp_STOR(self, file, mode="w"):
         if self.sim.refuses_upload(os.path.basename(file)):
-            self.respond("550 Cannot store %s: refused by the instrument."
-                         % os.path.basename(file))
+            self.respond(self.sim.fail_stor_reply or "550 Cannot store %s: refused by the "
+                         "instrument." % os.path.basename(file))
             return None
         return super().ftp_STOR(file, mode)
 
@@ -454,7 +505,8 @@ def _active_dtp_class(source_ip):
     return ForeignSourceActiveDTP
 
 
-def make_server(host, port, root, settings, rate=None, mlsd=True, data_from=None):
+def make_server(host, port, root, settings, rate=None, mlsd=True, data_from=None,
+                pasv_address=None, epsv=True):
     """A listening (not yet serving) FTP server for the instrument."""
     authorizer = DummyAuthorizer()
     authorizer.add_user(USER, PASSWORD, root, perm=PERMISSIONS)
@@ -464,6 +516,9 @@ def make_server(host, port, root, settings, rate=None, mlsd=True, data_from=None
         # and FEAT stops advertising MLST.
         del commands["MLSD"]
         del commands["MLST"]
+    if not epsv:
+        # clients fall back on PASV
+        del commands["EPSV"]
     handler = type("ZoSessionHandler", (ZoFTPHandler,), {
         "sim": settings,
         "authorizer": authorizer,
@@ -471,6 +526,8 @@ def make_server(host, port, root, settings, rate=None, mlsd=True, data_from=None
         "dtp_handler": _dtp_class(rate),
         "active_dtp": _active_dtp_class(data_from),
         "proto_cmds": commands,
+        # the address PASV replies name, whatever address the data port listens on
+        "masquerade_address": pasv_address,
     })
     try:
         return FTPServer((host, port), handler)
