@@ -1,7 +1,10 @@
 #include "core/engine/SafeDownload.h"
 
 #include "core/engine/CurlRequest.h"
+#include "core/engine/EngineTexts.h"
 #include "core/files/LocalPaths.h"
+
+#include <QFileInfo>
 
 namespace zo {
 
@@ -43,6 +46,23 @@ bool SafeDownload::commit()
         return true;
     reportCannotCreate();
     return false;
+}
+
+QString SafeDownload::cannotCreateCause() const
+{
+    return texts::kCauseLocalFile.arg(m_file.errorString());
+}
+
+QString SafeDownload::arrivedSoFar()
+{
+    return m_file.flush() ? m_file.temporaryPath() : QString();
+}
+
+QString SafeDownload::leftInPlace() const
+{
+    if (QFileInfo::exists(m_file.path()))
+        return texts::kLocalKept.arg(QFileInfo(m_file.path()).fileName());
+    return texts::kLocalNone;
 }
 
 void SafeDownload::reportCannotCreate()
