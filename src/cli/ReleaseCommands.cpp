@@ -44,7 +44,7 @@ int releaseFetchCommand(const Invocation& call)
         return status;
     createFolderPath(software);
     TerminalSession session(call.host);
-    const LatestRelease latest = fetchLatestRelease(session.batches(), MakeTempDir(), software);
+    const LatestRelease latest = fetchLatestRelease(session.batches(), software);
     if (latest.step != LatestRelease::Step::ArchiveDownloaded) {
         say(latest.problem);
         return kExitFailed;

@@ -3,7 +3,6 @@
 #include "core/device/TransferTexts.h"
 #include "core/engine/TWebCopy.h"
 #include "core/releases/LatestRelease.h"
-#include "core/releases/ReleaseFolder.h"
 #include "core/releases/ReleaseTexts.h"
 #include "gui/widgets/Dialogs.h"
 #include "gui/widgets/ListBox.h"
@@ -22,9 +21,8 @@ void TZoFtpForm::RefreshListClick()
         showErrorOk(this, texts::kNoSoftwareFolder);
         return;
     }
-    const QString tempDir = MakeTempDir();
     Busy = true;
-    const LatestRelease latest = fetchLatestRelease(*m_batches, tempDir, softwareFolder());
+    const LatestRelease latest = fetchLatestRelease(*m_batches, softwareFolder());
     switch (latest.step) {
     case LatestRelease::Step::ManifestUnreadable:
         showErrorOk(this, latest.problem);
