@@ -68,6 +68,7 @@ private Q_SLOTS:
     void sessionFailureCauses_data();
     void sessionFailureCauses();
     void refusedCommandsGiveTheirReply();
+    void localFileFailureSaysWhy();
     void endlessDownloadStops_data();
     void endlessDownloadStops();
     void goodbyeIsBounded();
@@ -150,6 +151,30 @@ void TestTransferFaults::refusedCommandsGiveTheirReply()
     QCOMPARE(rig.host.errorLog.size(), 1);
     QVERIFY2(rig.host.errorLog.first().startsWith("Failed FTP download: setup/gone.bin: 550 "),
              qPrintable(rig.host.errorLog.first()));
+}
+
+void TestTransferFaults::localFileFailureSaysWhy()
+{
+    test::ZoSim sim;
+    QVERIFY(sim.put("screendumps/a.bmp", "a"));
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    Rig rig(sim.ftpPort());
+    // the folder the file should go to is a file
+    const QString blocked = freshFolder(QStringLiteral("blocked")) + QStringLiteral("folder");
+    QVERIFY(test::writeFile(blocked, "a file, not a folder"));
+
+    QCOMPARE(rig.batches
+                 .TransferFiles(blocked + QStringLiteral("/"), QStringLiteral("screendumps\\"),
+                                {"a.bmp"}, false)
+                 .failed,
+             1);
+    QCOMPARE(rig.host.errorLog.size(), 2);
+    QVERIFY2(rig.host.errorLog[0].startsWith("Cannot create target file " + blocked + "/a.bmp: "),
+             qPrintable(rig.host.errorLog[0]));
+    QVERIFY2(rig.host.errorLog[1].startsWith(
+                 "Failed FTP download: screendumps/a.bmp: the local file could not be written ("),
+             qPrintable(rig.host.errorLog[1]));
+    QCOMPARE(test::readFile(blocked), QByteArray("a file, not a folder"));
 }
 
 void TestTransferFaults::endlessDownloadStops_data()

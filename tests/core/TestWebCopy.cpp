@@ -280,7 +280,7 @@ void TestWebCopy::uploadCreatesMissingFolders()
         rig.batches.TransferFiles(local, QStringLiteral("setup\\"), {"gone.bin", "zoapp"}, true);
     QCOMPARE(missing.failed, 1);
     QVERIFY(rig.host.errorLog.contains(QStringLiteral("Cannot open source file ") + local +
-                                       "gone.bin"));
+                                       "gone.bin: No such file or directory"));
     // the failure names the file on the instrument, and why
     QVERIFY2(rig.host.errorLog.last().startsWith(
                  "Failed FTP upload: setup/gone.bin: the local file cannot be read ("),

@@ -192,7 +192,7 @@ ItemOutcome httpDownload(CurlTransfer& session, const ItemJob& job)
     }
     SafeDownload target(session, localFilePath(job.targetDir, name), texts::kCannotCreateFile);
     if (!isSafeLocalName(name)) {
-        target.reportCannotCreate();
+        target.reportCannotCreate(texts::kCauseUnsafeName);
         return failed(texts::kCauseUnsafeName);
     }
     if (!target.open(job.targetDir))

@@ -5,12 +5,13 @@
 // The texts the transfer engine reports with OnErrorInfo, in one place.
 namespace zo::texts {
 
-// Followed by the local path. The two downloads say it differently, and both texts are kept.
+// Followed by the local path, then ": " and why. The two downloads say it differently, and both
+// texts are kept.
 inline const QString kCannotCreateTargetFile = QStringLiteral("Cannot create target file ");
 inline const QString kCannotCreateFile = QStringLiteral("Cannot create file ");
-// Followed by the host.
+// Followed by the host, then ": " and why ("connection refused", "login refused: 530 ...").
 inline const QString kCannotConnectFtp = QStringLiteral("Cannot connect to FTP server ");
-// Followed by the local path.
+// Followed by the local path, then ": " and why.
 inline const QString kCannotOpenSourceFile = QStringLiteral("Cannot open source file ");
 // Followed by the status in decimal.
 inline const QString kHttpErrorCode = QStringLiteral("Returned http error code ");

@@ -65,9 +65,12 @@ QString SafeDownload::leftInPlace() const
     return texts::kLocalNone;
 }
 
-void SafeDownload::reportCannotCreate()
+void SafeDownload::reportCannotCreate(const QString& cause)
 {
-    m_session.report(kErrorTargetFile, m_cannotCreateText + m_file.path());
+    const QString why = cause.isEmpty() ? m_file.errorString() : cause;
+    m_session.report(kErrorTargetFile,
+                     m_cannotCreateText + m_file.path() +
+                         (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
 }
 
 } // namespace zo

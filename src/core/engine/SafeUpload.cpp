@@ -164,7 +164,8 @@ bool send(CurlTransfer& session, const ItemJob& job, QFile& source, UploadTarget
     if (request.result == CURLE_OK)
         return true;
     if (request.readFailed) {
-        session.report(kErrorSourceFile, texts::kCannotOpenSourceFile + job.url);
+        session.report(kErrorSourceFile, texts::kCannotOpenSourceFile + job.url +
+                                             QStringLiteral(": ") + source.errorString());
         cause = texts::kCauseSourceUnread.arg(source.errorString());
     } else {
         cause = session.reportFtpFailure(request, job, texts::kDuringUpload + target.remotePath());
@@ -184,7 +185,8 @@ ItemOutcome ftpUpload(CurlTransfer& session, const ItemJob& job)
     ItemOutcome outcome;
     QFile source(job.url);
     if (!source.open(QIODevice::ReadOnly)) {
-        session.report(kErrorSourceFile, texts::kCannotOpenSourceFile + job.url);
+        session.report(kErrorSourceFile, texts::kCannotOpenSourceFile + job.url +
+                                             QStringLiteral(": ") + source.errorString());
         outcome.cause = texts::kCauseSourceUnread.arg(source.errorString());
         return outcome;
     }
