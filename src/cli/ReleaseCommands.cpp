@@ -60,7 +60,7 @@ int releaseFetchCommand(const Invocation& call)
         return status;
     createFolderPath(software);
     TerminalSession session(call);
-    const LatestRelease latest = fetchLatestRelease(session.batches(), MakeTempDir(), software);
+    const LatestRelease latest = fetchLatestRelease(session.batches(), software);
     if (latest.step != LatestRelease::Step::ArchiveDownloaded) {
         call.report.error(latest.problem);
         return kExitFailed;

@@ -94,7 +94,9 @@ void TestCli::genericCommands()
 
     const Run missing = runCli(host + QStringList{"get", "/", "nothere.cfg", "--to", local}, port);
     QCOMPARE(missing.status, 1);
-    QCOMPARE(missing.err, QStringLiteral("zoftp-cli: Failed FTP download: /nothere.cfg\n"));
+    // the instrument's own reply says why
+    QCOMPARE(missing.err, QStringLiteral("zoftp-cli: Failed FTP download: /nothere.cfg: 550 "
+                                         "/nothere.cfg is not retrievable.\n"));
 
     QVERIFY(zo::test::writeFile(local + "/upload/new.set", "new settings"));
     const Run put = runCli(
@@ -113,9 +115,9 @@ void TestCli::unreachableInstrument()
 {
     const Run run = runCli({"--host", "127.0.0.1", "screendumps", "get"}, zo::test::closedPort());
     QCOMPARE(run.status, 3);
-    QVERIFY2(
-        run.err.startsWith(QStringLiteral("zoftp-cli: Cannot connect to FTP server 127.0.0.1")),
-        qPrintable(run.err));
+    QVERIFY2(run.err.startsWith(QStringLiteral(
+                 "zoftp-cli: Cannot connect to FTP server 127.0.0.1: connection refused\n")),
+             qPrintable(run.err));
 }
 
 void TestCli::pageCommands()
@@ -234,7 +236,11 @@ void TestCli::releases()
     QVERIFY2(noManifest.err.startsWith(QStringLiteral("zoftp-cli: Returned http error code 404\n"
                                                       "zoftp-cli: Failed HTTP download: ")),
              qPrintable(noManifest.err));
-    QVERIFY(noManifest.err.contains(QStringLiteral("Cannot open file \"")));
+    QVERIFY2(noManifest.err.endsWith(QStringLiteral("The release manifest could not be fetched "
+                                                    "from ") +
+                                     m_sim.httpUrl(QStringLiteral("Software/zo/missing.ini")) +
+                                     QStringLiteral(": the server answered 404\n")),
+             qPrintable(noManifest.err));
 }
 
 void TestCli::interruptCancels_data()
@@ -284,8 +290,9 @@ void TestCli::releaseFetchFailures_data()
     QTest::addColumn<QString>("problem");
     QTest::newRow("no archive named") << "[Setup]\nVersion=1.7\n"
                                       << "New software version not found\n";
-    QTest::newRow("archive missing on the server") << "DownloadFile=%1zo/release_77.exe\n"
-                                                   << "Failed HTTP download: %1zo/release_77.zip\n";
+    QTest::newRow("archive missing on the server")
+        << "DownloadFile=%1zo/release_77.exe\n"
+        << "Failed HTTP download: %1zo/release_77.zip: the server answered 404\n";
 }
 
 void TestCli::releaseFetchFailures()

@@ -2,6 +2,7 @@
 // every style, one connection per batch, folders, faults, cancels and hostile names.
 
 #include "TestEnvironment.h"
+#include "TransferRig.h"
 #include "ZoSim.h"
 #include "core/device/DeviceBatches.h"
 #include "core/engine/TWebCopy.h"
@@ -12,90 +13,7 @@
 #include <QtTest>
 
 using namespace zo;
-
-namespace {
-
-// A host that keeps the error log in a list and cancels on a connection failure, as the window
-// does.
-class RecordingHost : public BatchHost
-{
-public:
-    explicit RecordingHost(TWebCopy& webCopy) : m_webCopy(webCopy)
-    {
-        QObject::connect(&webCopy, &TWebCopy::OnErrorInfo, [this](int code, const QString& text) {
-            errorLog << text;
-            codes << code;
-            if (DeviceBatches::cancelsBatch(code))
-                m_webCopy.CancelCopy();
-        });
-    }
-    QString addressText() const override { return address; }
-    bool isBusy() const override { return busy; }
-    void appendErrorLog(const QString& line) override { errorLog << line; }
-    void showErrorLog() override { ++errorPageShown; }
-
-    QString address = QStringLiteral("127.0.0.1");
-    bool busy = true;
-    QStringList errorLog;
-    QList<int> codes;
-    int errorPageShown = 0;
-
-private:
-    TWebCopy& m_webCopy;
-};
-
-struct Rig
-{
-    explicit Rig(int port) : host(webCopy), batches(webCopy, host)
-    {
-        qputenv("ZOFTP_PORT", QByteArray::number(port));
-        QObject::connect(&webCopy, &TWebCopy::OnFileStart, [this](int idx) { started << idx; });
-        QObject::connect(&webCopy, &TWebCopy::OnFileDone, [this](int idx) { done << idx; });
-        QObject::connect(&webCopy, &TWebCopy::OnRemovedFileFailed,
-                         [this](int idx) { refusedDeletes << idx; });
-        QObject::connect(&webCopy, &TWebCopy::OnCopyProgress,
-                         [this](int, quint64 size, quint64 total) {
-                             lastProgress = {size, total};
-                             ++progressEvents;
-                         });
-    }
-
-    TWebCopy webCopy;
-    RecordingHost host;
-    DeviceBatches batches;
-    QList<int> started;
-    QList<int> done;
-    QList<int> refusedDeletes;
-    std::pair<quint64, quint64> lastProgress;
-    int progressEvents = 0;
-};
-
-QByteArray pattern(int size)
-{
-    QByteArray data(size, Qt::Uninitialized);
-    for (int at = 0; at < size; ++at)
-        data[at] = static_cast<char>((at * 7 + at / 251) & 0xFF);
-    return data;
-}
-
-// Files in a folder that a failed download might have left behind.
-QStringList leftovers(const QString& folder, const QStringList& expected)
-{
-    QStringList found = QDir(folder).entryList(QDir::Files | QDir::Hidden);
-    for (const QString& name : expected)
-        found.removeAll(name);
-    return found;
-}
-
-QString freshFolder(const QString& name)
-{
-    const QString folder = test::testHome() + QStringLiteral("/") + name + QStringLiteral("/");
-    QDir(folder).removeRecursively();
-    QDir().mkpath(folder);
-    return folder;
-}
-
-} // namespace
+using namespace zo::test::transfer;
 
 class TestWebCopy : public QObject
 {
@@ -117,8 +35,8 @@ private Q_SLOTS:
     void emptyBatchContactsNothing();
     void unreachableInstrument();
     void silentListenerTimesOut();
-    void droppedDownloadKeepsTheOldCopy();
-    void stalledDownloadGivesUp();
+    void instrumentLostMidBatch_data();
+    void instrumentLostMidBatch();
     void cancelStopsTheBatch();
     void hostileNamesAreNotUsed();
     void dataConnectionOnlyFromTheInstrument();
@@ -272,35 +190,41 @@ void TestWebCopy::passiveMode()
 
 void TestWebCopy::listedSizesSpareTheSizeQuestion()
 {
-    test::ZoSim sim({QStringLiteral("--drop-after"), QStringLiteral("60000")});
-    QVERIFY(sim.put("screendumps/a.bmp", pattern(1000)));
-    QVERIFY(sim.put("screendumps/b.bmp", pattern(2000)));
-    QVERIFY(sim.put("screendumps/cut.bmp", pattern(100000)));
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
-    Rig rig(sim.ftpPort());
+    QVERIFY(m_sim.put("screendumps/a.bmp", pattern(1000)));
+    QVERIFY(m_sim.put("screendumps/b.bmp", pattern(2000)));
+    QVERIFY(m_sim.put("screendumps/c.bmp", pattern(2000)));
+    Rig rig(m_sim.ftpPort());
     const QString local = freshFolder(QStringLiteral("listed"));
+    QVERIFY(test::writeFile(local + QStringLiteral("c.bmp"), "older copy"));
 
     QStringList names;
     QList<qint64> sizes;
     QVERIFY(rig.batches.ListRemoteFiles(QStringLiteral("screendumps/*.bmp"), names, false, &sizes)
                 .succeeded());
     QCOMPARE(names.size(), sizes.size());
-    // a file that changed since the listing still arrives whole
-    QVERIFY(sim.put("screendumps/b.bmp", pattern(3000)));
-    sim.clearLog();
+    // one file shrank since the listing, one grew
+    QVERIFY(m_sim.put("screendumps/b.bmp", pattern(1500)));
+    QVERIFY(m_sim.put("screendumps/c.bmp", pattern(3000)));
+    m_sim.clearLog();
 
     const BatchResult result =
         rig.batches.TransferFiles(local, QStringLiteral("screendumps\\"), names, false, sizes);
     QCOMPARE(result.failed, 1);
     QCOMPARE(test::readFile(local + QStringLiteral("a.bmp")), pattern(1000));
-    QCOMPARE(test::readFile(local + QStringLiteral("b.bmp")), pattern(3000));
-    // one cut short is no file, however the server ended it
-    QVERIFY(!QFileInfo::exists(local + QStringLiteral("cut.bmp")));
-    QVERIFY(leftovers(local, {"a.bmp", "b.bmp"}).isEmpty());
+    // fewer bytes than listed: the size the instrument gives now says the file is whole
+    QCOMPARE(test::readFile(local + QStringLiteral("b.bmp")), pattern(1500));
+    // more than listed is never taken, whatever the instrument would send
+    QCOMPARE(test::readFile(local + QStringLiteral("c.bmp")), QByteArray("older copy"));
+    QVERIFY(leftovers(local, {"a.bmp", "b.bmp", "c.bmp"}).isEmpty());
+    QVERIFY2(rig.host.errorLog.contains(QStringLiteral(
+                 "Stopped the download of screendumps/c.bmp: the instrument 127.0.0.1 sent more "
+                 "than the 2000 bytes its listing showed; the c.bmp already there was left as it "
+                 "was")),
+             qPrintable(rig.host.errorLog.join('\n')));
     QVERIFY(rig.host.errorLog.contains(QStringLiteral(
-        "The connection to 127.0.0.1 broke off during the download of screendumps/cut.bmp")));
-    // only the two surprises were asked about
-    QVERIFY(sim.countCommands(QStringLiteral("SIZE")) <= 2);
+        "Failed FTP download: screendumps/c.bmp: more than the 2000 bytes its listing showed")));
+    // only the surprise that came short was asked about
+    QCOMPARE(m_sim.commandArguments(QStringLiteral("SIZE")), QStringList{"b.bmp"});
 }
 
 void TestWebCopy::pathsRelativeAndRooted()
@@ -356,8 +280,11 @@ void TestWebCopy::uploadCreatesMissingFolders()
         rig.batches.TransferFiles(local, QStringLiteral("setup\\"), {"gone.bin", "zoapp"}, true);
     QCOMPARE(missing.failed, 1);
     QVERIFY(rig.host.errorLog.contains(QStringLiteral("Cannot open source file ") + local +
-                                       "gone.bin"));
-    QVERIFY(rig.host.errorLog.contains(QStringLiteral("Failed FTP upload: ") + local + "gone.bin"));
+                                       "gone.bin: No such file or directory"));
+    // the failure names the file on the instrument, and why
+    QVERIFY2(rig.host.errorLog.last().startsWith(
+                 "Failed FTP upload: setup/gone.bin: the local file cannot be read ("),
+             qPrintable(rig.host.errorLog.last()));
     QVERIFY(m_sim.has("setup/zoapp"));
 }
 
@@ -391,10 +318,12 @@ void TestWebCopy::unreachableInstrument()
     // one connection attempt: the failure ends the batch
     QCOMPARE(rig.started, QList<int>{0});
     QVERIFY(rig.done.isEmpty());
-    QCOMPARE(rig.host.errorLog, (QStringList{"Cannot connect to FTP server 127.0.0.1",
-                                             "Failed FTP download: screendumps/a.bmp",
-                                             "Failed FTP download: screendumps/b.bmp",
-                                             "Failed FTP download: screendumps/c.bmp"}));
+    // the item that tried says why; those that never ran are failed all the same
+    QCOMPARE(rig.host.errorLog,
+             (QStringList{"Cannot connect to FTP server 127.0.0.1: connection refused",
+                          "Failed FTP download: screendumps/a.bmp: connection refused",
+                          "Failed FTP download: screendumps/b.bmp",
+                          "Failed FTP download: screendumps/c.bmp"}));
     QCOMPARE(rig.host.errorPageShown, 1);
     QCOMPARE(test::readFile(local + QStringLiteral("a.bmp")), QByteArray("older copy"));
 
@@ -402,7 +331,8 @@ void TestWebCopy::unreachableInstrument()
     rig.host.errorLog.clear();
     QStringList names;
     QVERIFY(rig.batches.ListRemoteFiles(QStringLiteral("reports/*"), names, true).unreachable);
-    QCOMPARE(rig.host.errorLog, QStringList{"Cannot connect to FTP server 127.0.0.1"});
+    QCOMPARE(rig.host.errorLog,
+             QStringList{"Cannot connect to FTP server 127.0.0.1: connection refused"});
     QCOMPARE(rig.host.errorPageShown, 2);
 
     // an address that is no host name at all is just as unreachable
@@ -410,7 +340,8 @@ void TestWebCopy::unreachableInstrument()
     rig.host.address = QStringLiteral("192.168.0./x@127.0.0.1");
     QVERIFY(rig.batches.ListRemoteFiles(QStringLiteral("reports/*"), names, true).unreachable);
     QCOMPARE(rig.host.errorLog.first(),
-             QStringLiteral("Cannot connect to FTP server 192.168.0./x@127.0.0.1"));
+             QStringLiteral("Cannot connect to FTP server 192.168.0./x@127.0.0.1: that is no "
+                            "usable address"));
 }
 
 void TestWebCopy::silentListenerTimesOut()
@@ -427,50 +358,62 @@ void TestWebCopy::silentListenerTimesOut()
         rig.batches.ListRemoteFiles(QStringLiteral("reports/*"), names, true);
     QVERIFY(result.unreachable);
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
-    QCOMPARE(rig.host.errorLog, QStringList{"Cannot connect to FTP server 127.0.0.1"});
+    QCOMPARE(rig.host.errorLog,
+             QStringList{"Cannot connect to FTP server 127.0.0.1: no answer within 1.5 s"});
 }
 
-void TestWebCopy::droppedDownloadKeepsTheOldCopy()
+void TestWebCopy::instrumentLostMidBatch_data()
 {
-    test::ZoSim sim({QStringLiteral("--drop-after"), QStringLiteral("100000")});
+    QTest::addColumn<QStringList>("fault");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("connection dropped")
+        << QStringList{"--drop-after", "100000"}
+        << "The connection to 127.0.0.1 broke off during the download of screendumps/big.bmp"
+        << "the connection broke off";
+    QTest::newRow("instrument fell silent")
+        << QStringList{"--stall-after", "100000"}
+        << "Gave up on the download of screendumps/big.bmp: the instrument 127.0.0.1 stopped "
+           "answering (nothing arrived for 2 s)"
+        << "the instrument stopped answering (nothing arrived for 2 s)";
+}
+
+void TestWebCopy::instrumentLostMidBatch()
+{
+    QFETCH(QStringList, fault);
+    test::ZoSim sim(fault);
     QVERIFY(sim.put("screendumps/big.bmp", pattern(400000)));
     QVERIFY(sim.put("screendumps/new.bmp", pattern(500000)));
     QVERIFY(sim.put("screendumps/small.bmp", pattern(5000)));
     QVERIFY2(sim.start(), qPrintable(sim.error()));
     Rig rig(sim.ftpPort());
-    const QString local = freshFolder(QStringLiteral("dropped"));
+    rig.webCopy.setStallTimeoutMs(2000);
+    const QString local = freshFolder(QStringLiteral("lost"));
     QVERIFY(test::writeFile(local + QStringLiteral("big.bmp"), "older copy"));
+    QElapsedTimer clock;
+    clock.start();
 
     const BatchResult result = rig.batches.TransferFiles(
         local, QStringLiteral("screendumps\\"), {"big.bmp", "new.bmp", "small.bmp"}, false);
-    QCOMPARE(result.failed, 2);
-    QCOMPARE(test::readFile(local + QStringLiteral("big.bmp")), QByteArray("older copy"));
-    QVERIFY(!QFileInfo::exists(local + QStringLiteral("new.bmp")));
-    // the connection came back for the next item
-    QCOMPARE(test::readFile(local + QStringLiteral("small.bmp")), pattern(5000));
-    QCOMPARE(leftovers(local, {"big.bmp", "small.bmp"}), QStringList{});
-    QVERIFY(rig.host.errorLog.contains(QStringLiteral(
-        "The connection to 127.0.0.1 broke off during the download of screendumps/big.bmp")));
-    QVERIFY(rig.host.errorLog.contains(QStringLiteral("Failed FTP download: screendumps/new.bmp")));
-}
 
-void TestWebCopy::stalledDownloadGivesUp()
-{
-    test::ZoSim sim({QStringLiteral("--stall-after"), QStringLiteral("50000")});
-    QVERIFY(sim.put("screendumps/big.bmp", pattern(200000)));
-    QVERIFY2(sim.start(), qPrintable(sim.error()));
-    Rig rig(sim.ftpPort());
-    rig.webCopy.setStallTimeoutMs(2000);
-    const QString local = freshFolder(QStringLiteral("stalled"));
-
-    const BatchResult result =
-        rig.batches.TransferFiles(local, QStringLiteral("screendumps\\"), {"big.bmp"}, false);
-    QCOMPARE(result.failed, 1);
+    // one loss, one wait, one message: the rest of the batch is not tried
+    QVERIFY2(clock.elapsed() < 15000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(sim.countCommands(QStringLiteral("RETR")), 1);
+    QCOMPARE(rig.started, QList<int>{0});
+    QCOMPARE(result.failed, 3);
+    QVERIFY(result.lostContact);
+    // an instrument that answered and then fell silent was reached
     QVERIFY(!result.unreachable);
-    QVERIFY(leftovers(local, {}).isEmpty());
-    QVERIFY2(rig.host.errorLog.first().startsWith(
-                 QStringLiteral("Gave up on the download of screendumps/big.bmp")),
-             qPrintable(rig.host.errorLog.join('|')));
+    QVERIFY(!result.cancelled);
+    QCOMPARE(test::readFile(local + QStringLiteral("big.bmp")), QByteArray("older copy"));
+    QCOMPARE(leftovers(local, {"big.bmp"}), QStringList{});
+    QFETCH(QString, message);
+    QFETCH(QString, cause);
+    QCOMPARE(rig.host.errorLog,
+             (QStringList{message, "Failed FTP download: screendumps/big.bmp: " + cause,
+                          "Failed FTP download: screendumps/new.bmp",
+                          "Failed FTP download: screendumps/small.bmp"}));
+    QVERIFY(!rig.host.errorLog.join('\n').contains(QStringLiteral("Cannot connect")));
 }
 
 void TestWebCopy::cancelStopsTheBatch()
@@ -708,7 +651,8 @@ void TestWebCopy::httpDownloads()
     const QString nowhere =
         QStringLiteral("http://127.0.0.1:%1/Software/zo/setup3.ini").arg(test::closedPort());
     QCOMPARE(rig.batches.DownloadHttp(nowhere, local, ReportWhen::Always).failed, 1);
-    QCOMPARE(rig.host.errorLog, QStringList{"Failed HTTP download: " + nowhere});
+    QCOMPARE(rig.host.errorLog,
+             QStringList{"Failed HTTP download: " + nowhere + ": connection refused"});
     QCOMPARE(test::readFile(local + QStringLiteral("setup3.ini")),
              QByteArray("[Setup]\nDownloadFile=x\n"));
     QVERIFY(leftovers(local, {"setup3.ini"}).isEmpty());

@@ -186,7 +186,8 @@ void TestDevicePages::listReportsWithoutFolders()
         QCOMPARE(form.ErrorLog->lines(), QStringList{});
     } else {
         QCOMPARE(form.MainPager->currentWidget(), form.ErrorLogPage);
-        QCOMPARE(form.ErrorLog->lines(), QStringList{"Cannot connect to FTP server 127.0.0.1"});
+        QCOMPARE(form.ErrorLog->lines(),
+                 QStringList{"Cannot connect to FTP server 127.0.0.1: connection refused"});
     }
 }
 
@@ -449,7 +450,8 @@ void TestDevicePages::patternListingUnreachable()
 
     QCOMPARE(form.UserPatternList->count(), 0);
     QCOMPARE(form.MainPager->currentWidget(), form.ErrorLogPage);
-    QCOMPARE(form.ErrorLog->lines(), QStringList{"Cannot connect to FTP server 127.0.0.1"});
+    QCOMPARE(form.ErrorLog->lines(),
+             QStringList{"Cannot connect to FTP server 127.0.0.1: connection refused"});
 }
 
 void TestDevicePages::updateButtonsDoNothing()

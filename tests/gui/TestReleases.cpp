@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QtTest>
 
@@ -265,7 +266,9 @@ void TestReleases::manifestCases()
     test::WindowRig rig(m_sim);
     for (const QString served : {"zo/release_2.zip", "zo/release_3.zip", "zo/release_4.zip",
                                  "zo/release_9.zip", "zo.v2/release21.zip", "zo/release_2.1.zip"})
-        QVERIFY(m_sim.putWeb("Software/" + served, "archive " + served.toLatin1()));
+        QCOMPARE(test::writeZip(m_sim.webRoot() + "/Software/" + served,
+                                {{"readme.txt", "archive " + served.toLatin1()}}),
+                 QString());
     QVERIFY(m_sim.putWeb("Software/zo/setup3.ini",
                          manifest.replace("%1", m_sim.httpUrl("Software/")).toLatin1()));
     TZoFtpForm& form = rig.form();
@@ -290,7 +293,8 @@ void TestReleases::manifestCases()
     const QString name = archive.section(QLatin1Char('/'), -1);
     QCOMPARE(dialogs.texts(), QStringList());
     QCOMPARE(httpGets(m_sim), (QStringList{"/Software/zo/setup3.ini", "/Software/" + archive}));
-    QCOMPARE(test::readFile(softwareFolder() + name), "archive " + archive.toLatin1());
+    QCOMPARE(test::readFile(softwareFolder() + name),
+             test::readFile(m_sim.webRoot() + "/Software/" + archive));
     QCOMPARE(form.SoftwareReleases->selectedLine(), name);
     QVERIFY(form.CopySwToZo->isEnabled());
     QCOMPARE(form.StatusBar->panelText(0), kDownloadCompleted);
@@ -299,22 +303,32 @@ void TestReleases::manifestCases()
 void TestReleases::manifestDownloadFails_data()
 {
     QTest::addColumn<QString>("fault");
-    QTest::newRow("not on the server") << "missing";
-    QTest::newRow("nothing listening") << "closed";
-    QTest::newRow("far too large for a manifest") << "large";
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("not on the server") << "missing"
+                                       << "the server answered 404";
+    QTest::newRow("nothing listening") << "closed"
+                                       << "connection refused";
+    QTest::newRow("far too large for a manifest") << "large"
+                                                  << "larger than 65536 bytes";
 }
 
 void TestReleases::manifestDownloadFails()
 {
     QFETCH(QString, fault);
+    QFETCH(QString, cause);
     test::WindowRig rig(m_sim);
-    QVERIFY(m_sim.putWeb("Software/zo/release_2.zip", "archive"));
+    QCOMPARE(test::writeZip(m_sim.webRoot() + "/Software/zo/release_2.zip", {{"a.bin", "a"}}),
+             QString());
     QVERIFY(publish(m_sim, m_sim.httpUrl("Software/zo/release_2.exe")));
     TZoFtpForm& form = rig.form();
-    // an earlier fetch leaves its manifest in the temporary folder
+    const QStringList temporaryBefore = test::entriesOf(QDir::tempPath());
     QTest::mouseClick(form.RefreshList, Qt::LeftButton);
     QCOMPARE(form.SoftwareReleases->selectedLine(), QStringLiteral("release_2.zip"));
-    QVERIFY(QFileInfo::exists(MakeTempDir() + "setup3.ini"));
+    // the manifest's folder went with the fetch
+    QCOMPARE(test::entriesOf(QDir::tempPath()), temporaryBefore);
+    // a manifest someone left where the program once kept its own is never read
+    QVERIFY(test::writeFile(MakeTempDir() + "setup3.ini",
+                            manifestNaming(m_sim.httpUrl("Software/zo/release_2.exe"))));
     QVERIFY(test::writeFile(softwareFolder() + "release5.zip", "not listed until a refresh"));
     form.StatusBar->setPanelText(0, QString());
 
@@ -332,15 +346,10 @@ void TestReleases::manifestDownloadFails()
     test::DialogRecorder dialogs;
     QTest::mouseClick(form.RefreshList, Qt::LeftButton);
 
-    const QString manifest = MakeTempDir() + "setup3.ini";
-    QFile missing(manifest);
-    QVERIFY(!missing.open(QIODevice::ReadOnly));
-    QCOMPARE(
-        dialogs.texts(),
-        QStringList{
-            QStringLiteral("Cannot open file \"%1\". %2").arg(manifest, missing.errorString())});
+    QCOMPARE(dialogs.texts(),
+             QStringList{"The release manifest could not be fetched from " + url + ": " + cause});
     QCOMPARE(dialogs.requests.first().icon, MessageIcon::Error);
-    QVERIFY2(form.ErrorLog->lines().contains("Failed HTTP download: " + url),
+    QVERIFY2(form.ErrorLog->lines().contains("Failed HTTP download: " + url + ": " + cause),
              qPrintable(form.ErrorLog->lines().join('\n')));
     QCOMPARE(form.MainPager->currentWidget(), form.ErrorLogPage);
     // the old manifest was not read again: its archive was fetched once, the list not refreshed
@@ -361,8 +370,9 @@ void TestReleases::failedArchiveDownload()
     QVERIFY(test::writeFile(softwareFolder() + "release6.zip", "arrived meanwhile"));
 
     QTest::mouseClick(form.RefreshList, Qt::LeftButton);
-    QVERIFY(form.ErrorLog->lines().contains("Failed HTTP download: " +
-                                            m_sim.httpUrl("Software/zo/release_7.zip")));
+    QVERIFY(form.ErrorLog->lines().contains(
+        "Failed HTTP download: " + m_sim.httpUrl("Software/zo/release_7.zip") +
+        ": the server answered 404"));
     QCOMPARE(form.MainPager->currentWidget(), form.ErrorLogPage);
     QCOMPARE(form.SoftwareReleases->lines(), (QStringList{"release1.zip", "release6.zip"}));
     QCOMPARE(form.SoftwareReleases->itemIndex(), -1);
@@ -376,8 +386,10 @@ void TestReleases::failedArchiveDownload()
 void TestReleases::getLatestRefusedWhileItRuns()
 {
     test::WindowRig rig(m_sim);
-    const QByteArray archive(3 * 1024 * 1024, 'a');
-    QVERIFY(m_sim.putWeb("Software/zo/release_2.zip", archive));
+    const QString served = m_sim.webRoot() + "/Software/zo/release_2.zip";
+    QCOMPARE(test::writeZip(served, {{"a.bin", "a", ZipEntry::Stored, 3 * 1024 * 1024}}),
+             QString());
+    const QByteArray archive = test::readFile(served);
     QVERIFY(publish(m_sim, m_sim.httpUrl("Software/zo/release_2.exe")));
     TZoFtpForm& form = rig.form();
     int pressedAgain = 0;
@@ -489,8 +501,12 @@ void TestReleases::failedUploadIsNotCompleted()
     clickRelease(form, "release_4.zip");
 
     QTest::mouseClick(form.CopySwToZo, Qt::LeftButton);
-    QVERIFY2(form.ErrorLog->lines().contains("Failed FTP upload: " + MakeTempDir() + "top.bin"),
+    // the failure names the instrument's file and its reply, not the program's temporary copy
+    QVERIFY2(!form.ErrorLog->lines()
+                  .filter(QRegularExpression("^Failed FTP upload: /setup/top\\.bin: 550 "))
+                  .isEmpty(),
              qPrintable(form.ErrorLog->lines().join('\n')));
+    QVERIFY(!form.ErrorLog->lines().join('\n').contains(MakeTempDir()));
     QCOMPARE(form.MainPager->currentWidget(), form.ErrorLogPage);
     QVERIFY(form.StatusBar->panelText(0) != kUploadCompleted);
     QCOMPARE(sim.get("setup/zoapp"), QByteArray("new app"));

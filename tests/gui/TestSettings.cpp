@@ -184,7 +184,8 @@ void TestSettings::failedConnectionAddsNothing()
     QTest::mouseClick(form.GetConfigFile, Qt::LeftButton);
     QTest::mouseClick(form.DeleteRecoveryFiles, Qt::LeftButton);
 
-    QCOMPARE(form.ErrorLog->lines().count(QStringLiteral("Cannot connect to FTP server 127.0.0.1")),
+    QCOMPARE(form.ErrorLog->lines().count(
+                 QStringLiteral("Cannot connect to FTP server 127.0.0.1: connection refused")),
              3);
     QCOMPARE(history(form), QStringList{});
     QVERIFY(form.LastDeviceAddress.isEmpty());

@@ -145,9 +145,10 @@ void TestTransfers::unreachableBatchIsReported()
     form.Busy = true;
     form.TransferFiles(test::testHome() + QStringLiteral("/unreachable/"),
                        QStringLiteral("screendumps\\"), {"a.bmp", "b.bmp"}, false);
-    QCOMPARE(form.ErrorLog->lines(), (QStringList{"Cannot connect to FTP server 127.0.0.1",
-                                                  "Failed FTP download: screendumps/a.bmp",
-                                                  "Failed FTP download: screendumps/b.bmp"}));
+    QCOMPARE(form.ErrorLog->lines(),
+             (QStringList{"Cannot connect to FTP server 127.0.0.1: connection refused",
+                          "Failed FTP download: screendumps/a.bmp: connection refused",
+                          "Failed FTP download: screendumps/b.bmp"}));
     QCOMPARE(form.MainPager->currentWidget(), form.ErrorLogPage);
     // the failed item ended without its done event: its start texts stay
     QCOMPARE(starts.operations, QStringList{"Download File 1 of 2: "});
@@ -169,7 +170,8 @@ void TestTransfers::unreportedWhenNotBusy()
     test::pointAt(form, test::closedPort());
     QStringList names;
     form.ListRemoteFiles(QStringLiteral("reports/*"), names, true);
-    QCOMPARE(form.ErrorLog->lines(), QStringList{"Cannot connect to FTP server 127.0.0.1"});
+    QCOMPARE(form.ErrorLog->lines(),
+             QStringList{"Cannot connect to FTP server 127.0.0.1: connection refused"});
     QCOMPARE(form.MainPager->currentWidget(), form.ErrorLogPage);
 }
 

@@ -17,6 +17,9 @@ BatchResult& BatchResult::operator+=(const BatchResult& other)
     items += other.items;
     failed += other.failed;
     unreachable = unreachable || other.unreachable;
+    lostContact = lostContact || other.lostContact;
+    if (failureCause.isEmpty())
+        failureCause = other.failureCause;
     refused = refused || other.refused;
     cancelled = cancelled || other.cancelled;
     folderMissing = folderMissing || other.folderMissing;
@@ -33,12 +36,14 @@ DeviceBatches::DeviceBatches(TWebCopy& webCopy, BatchHost& host) : m_webCopy(web
     QObject::connect(&m_webCopy, &TWebCopy::OnErrorInfo, &m_webCopy, [this](int code) {
         if (code == kErrorConnect)
             m_connectFailed = true;
+        else if (cancelsBatch(code))
+            m_contactLost = true;
     });
 }
 
 bool DeviceBatches::cancelsBatch(int errorCode)
 {
-    return errorCode == kErrorConnect;
+    return errorCode == kErrorConnect || errorCode == kErrorTimeout || errorCode == kErrorBrokenOff;
 }
 
 void DeviceBatches::handleErrorInfo(int errorCode, const QString& errorInfo)
@@ -71,15 +76,21 @@ TWebCopyItem& DeviceBatches::addDeviceItem()
 BatchResult DeviceBatches::execute()
 {
     m_connectFailed = false;
+    m_contactLost = false;
     m_webCopy.Execute();
     BatchResult result;
     result.items = m_webCopy.Items.Count();
     for (int index = 0; index < result.items; ++index) {
-        if (!m_webCopy.Items[index].Success)
-            ++result.failed;
+        const TWebCopyItem& item = m_webCopy.Items[index];
+        if (item.Success)
+            continue;
+        ++result.failed;
+        if (result.failureCause.isEmpty())
+            result.failureCause = item.FailureCause;
     }
     result.unreachable = m_connectFailed;
-    result.cancelled = m_webCopy.wasCancelled() && !m_connectFailed;
+    result.lostContact = m_contactLost && !m_connectFailed;
+    result.cancelled = m_webCopy.wasCancelled() && !m_connectFailed && !m_contactLost;
     return result;
 }
 
@@ -188,7 +199,7 @@ BatchResult DeviceBatches::ListRemoteFiles(const QString& remotePattern, QString
 }
 
 BatchResult DeviceBatches::DownloadHttp(const QString& url, const QString& targetDir,
-                                        ReportWhen report, qint64 sizeLimit)
+                                        ReportWhen report, const HttpRules& rules)
 {
     BatchResult result;
     if (refuseWhileRunning(result))
@@ -198,7 +209,9 @@ BatchResult DeviceBatches::DownloadHttp(const QString& url, const QString& targe
     item.Protocol = wpHttp;
     item.URL = url;
     item.TargetDir = targetDir;
-    item.SizeLimit = sizeLimit;
+    item.SizeLimit = rules.sizeLimit;
+    item.TimeLimitMs = rules.timeLimitMs;
+    item.MustBeZip = rules.zipArchive;
     result = execute();
     if (report == ReportWhen::Always || m_host.isBusy())
         ReportFailedTransfers();
@@ -213,25 +226,28 @@ void DeviceBatches::ReportFailedTransfers()
         const TWebCopyItem& item = m_webCopy.Items[index];
         if (item.Success)
             continue;
+        QString line;
         switch (item.Protocol) {
         case wpHttp:
-            m_host.appendErrorLog(texts::kFailedHttpDownload + item.URL);
-            noted = true;
+            line = texts::kFailedHttpDownload + item.URL;
             break;
         case wpFtp:
-            m_host.appendErrorLog(texts::kFailedFtpDownload + item.URL);
-            noted = true;
+            line = texts::kFailedFtpDownload + item.URL;
             break;
         case wpFtpUpload:
-            m_host.appendErrorLog(texts::kFailedFtpUpload + item.URL);
-            noted = true;
+            // the file on the instrument, not the local copy it was sent from
+            line = texts::kFailedFtpUpload + item.TargetDir + item.TargetFilename;
             break;
         case wpFtpList:
             noted = true;
-            break;
+            continue;
         default:
-            break;
+            continue;
         }
+        if (!item.FailureCause.isEmpty())
+            line += QStringLiteral(": ") + item.FailureCause;
+        m_host.appendErrorLog(line);
+        noted = true;
     }
     if (noted)
         m_host.showErrorLog();

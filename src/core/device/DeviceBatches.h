@@ -29,9 +29,14 @@ struct BatchResult
     int items = 0;
     int failed = 0;
     bool unreachable = false; // the instrument could not be reached
-    bool refused = false;     // another batch was running; nothing was done
+    // reached, then lost: it stopped answering, its connection broke off, or it opened no data
+    // connection; the rest of the batch was not tried
+    bool lostContact = false;
+    bool refused = false; // another batch was running; nothing was done
     bool cancelled = false;
     bool folderMissing = false; // a listing found no such folder (and gave no names)
+    // why the first failed item failed, where that is known
+    QString failureCause;
 
     bool succeeded() const { return !refused && failed == 0; }
     BatchResult& operator+=(const BatchResult& other);
@@ -41,6 +46,14 @@ enum class ReportWhen
 {
     Always,
     WhileBusy
+};
+
+// What an HTTP download may bring.
+struct HttpRules
+{
+    qint64 sizeLimit = 0;    // the largest body, 0 for no limit
+    int timeLimitMs = 0;     // the longest the download may take, 0 for no limit
+    bool zipArchive = false; // kept only when it is a zip archive whose entries read whole
 };
 
 // The batch operations on the instrument: delete, download or upload, and list named files,
@@ -62,10 +75,10 @@ public:
     // sizes, when given, gets each name's size as listed (-1 where the listing shows none).
     BatchResult ListRemoteFiles(const QString& remotePattern, QStringList& names,
                                 bool wantDirectories, QList<qint64>* sizes = nullptr);
-    // One HTTP download into a folder, under the last segment of the URL; a body larger than a
-    // size limit other than 0 fails the download.
+    // One HTTP download into a folder, under the last segment of the URL; a body the rules do
+    // not allow fails the download and leaves a file of that name as it was.
     BatchResult DownloadHttp(const QString& url, const QString& targetDir, ReportWhen report,
-                             qint64 sizeLimit = 0);
+                             const HttpRules& rules = {});
 
     // Logs the failed items of the batch that has just run and shows the error log when any
     // was noted.
@@ -75,7 +88,9 @@ public:
     // ends the batch cancels it.
     void handleErrorInfo(int errorCode, const QString& errorInfo);
 
-    // Whether an error code of the transfer component ends the batch.
+    // Whether an error code of the transfer component ends the batch: the instrument could not
+    // be reached, or stopped answering, or its connection broke off. Each is met once, not
+    // once for every file that is left.
     static bool cancelsBatch(int errorCode);
 
 private:
@@ -95,6 +110,7 @@ private:
     TWebCopy& m_webCopy;
     BatchHost& m_host;
     bool m_connectFailed = false;
+    bool m_contactLost = false;
 };
 
 } // namespace zo

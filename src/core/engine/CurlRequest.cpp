@@ -19,6 +19,8 @@ namespace {
 // Progress goes to the window's thread at most this often (and once more when an item
 // completes): every report wakes that thread, and libcurl calls us once per read.
 constexpr std::chrono::milliseconds kProgressInterval(50);
+// a reply line is shown in the error log: a server's essay is cut
+constexpr qsizetype kReplyKept = 200;
 
 QByteArray encodePath(const QString& path)
 {
@@ -48,7 +50,31 @@ QString peerAddress(curl_socket_t socket)
 
 bool CurlRequest::failedBeforeSession() const
 {
-    return isConnectFailure(result) || (isNetworkFailure(result) && pretransfer == 0);
+    return isConnectFailure(result) || (isNetworkFailure(result) && !loggedIn);
+}
+
+void CurlRequest::limitTo(qint64 bytes, SizeBound bound)
+{
+    sizeLimit = bytes;
+    sizeBound = bound;
+}
+
+QString CurlRequest::reply() const
+{
+    // what the server says is shown, not obeyed: no control characters reach the log
+    QString line = QString::fromUtf8(lastReply);
+    for (QChar& c : line) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = QLatin1Char('?');
+    }
+    return line;
+}
+
+QString CurlRequest::refusal() const
+{
+    if (lastReply.size() < 4 || (lastReply[0] != '4' && lastReply[0] != '5'))
+        return {};
+    return reply();
 }
 
 QByteArray ftpUrl(const ItemJob& job, const QString& path)
@@ -121,8 +147,15 @@ size_t onWrite(char* data, size_t size, size_t count, void* userdata)
             return bytes;
         }
     }
+    if (request->sizeBound == SizeBound::None && request->capWithoutSize > 0) {
+        curl_off_t announced = -1;
+        curl_easy_getinfo(request->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+        request->sizeBound = announced >= 0 ? SizeBound::ServerSize : SizeBound::Cap;
+        request->sizeLimit = announced >= 0 ? announced : request->capWithoutSize;
+    }
     const qint64 limit = request->sizeLimit;
-    if (limit > 0 && request->received + static_cast<qint64>(bytes) > limit) {
+    if (request->sizeBound != SizeBound::None &&
+        request->received + static_cast<qint64>(bytes) > limit) {
         request->tooLarge = true;
         return 0;
     }
@@ -147,6 +180,26 @@ size_t onRead(char* data, size_t size, size_t count, void* userdata)
         return CURL_READFUNC_ABORT;
     }
     return static_cast<size_t>(read);
+}
+
+size_t onHeader(char* data, size_t size, size_t count, void* userdata)
+{
+    auto* request = static_cast<CurlRequest*>(userdata);
+    const size_t bytes = size * count;
+    QByteArray line(data, static_cast<qsizetype>(bytes));
+    while (line.endsWith('\n') || line.endsWith('\r'))
+        line.chop(1);
+    // the last line of a reply is its code and a space; "230" is a login that succeeded
+    const auto digit = [&line](int at) {
+        return line[at] >= '0' && line[at] <= '9';
+    };
+    const bool final = line.size() >= 4 && line[3] == ' ' && digit(0) && digit(1) && digit(2);
+    if (!final)
+        return bytes;
+    request->lastReply = line.left(kReplyKept);
+    if (line.startsWith("230"))
+        request->loggedIn = true;
+    return bytes;
 }
 
 void reportProgress(CurlRequest& request)

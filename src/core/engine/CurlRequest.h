@@ -15,6 +15,16 @@ namespace zo {
 
 class SafeFile;
 
+// Where the bound on a download's size came from, for the message that tells of it.
+enum class SizeBound
+{
+    None,
+    Given,      // the item's own limit
+    Listing,    // the size a listing showed
+    ServerSize, // the size the server gave when asked
+    Cap,        // no size known: the most any download may bring
+};
+
 // One libcurl request and the places its data goes to or comes from.
 struct CurlRequest
 {
@@ -28,7 +38,12 @@ struct CurlRequest
     SafeFile* file = nullptr;
     QByteArray* buffer = nullptr;
     QFile* source = nullptr;
+    // The most bytes the request may bring, 0 for no bound; and where that bound came from.
     qint64 sizeLimit = 0;
+    SizeBound sizeBound = SizeBound::None;
+    // An FTP download whose size no listing gave: the bound is the size the server gives in
+    // its reply to SIZE, looked at when the first data arrives; without one, this cap.
+    qint64 capWithoutSize = 0;
     qint64 received = 0;
     // the total to show when libcurl knows none (a download whose size a listing gave)
     quint64 knownTotal = 0;
@@ -47,17 +62,32 @@ struct CurlRequest
     std::chrono::steady_clock::time_point lastReport;
 
     CURLcode result = CURLE_OK;
-    curl_off_t pretransfer = 0;
     long ftpReply = 0;
+    // the last complete FTP reply line ("552 Storage full"), without its line end
+    QByteArray lastReply;
+    // the login succeeded in this request, or the request went over a connection that had
+    // logged in before
+    bool loggedIn = false;
+    // the system's error number of a failed connection attempt, 0 for none
+    long osError = 0;
+    // seconds the request took, as libcurl counts them
+    double totalSeconds = 0;
     char errorText[CURL_ERROR_SIZE] = {};
 
+    void limitTo(qint64 bytes, SizeBound bound);
     // Failed before the server session was set up: no connection, or no login.
     bool failedBeforeSession() const;
+    // The last reply as the log may show it.
+    QString reply() const;
+    // The last reply, when it is a refusal (a 4xx or 5xx code); empty otherwise.
+    QString refusal() const;
 };
 
 // The callbacks, with the request as their user data.
 size_t onWrite(char* data, size_t size, size_t count, void* userdata);
 size_t onRead(char* data, size_t size, size_t count, void* userdata);
+// FTP: every reply line the server sends on the control connection.
+size_t onHeader(char* data, size_t size, size_t count, void* userdata);
 int onProgress(void* userdata, curl_off_t downloadTotal, curl_off_t downloadNow,
                curl_off_t uploadTotal, curl_off_t uploadNow);
 int onSocketOption(void* userdata, curl_socket_t socket, curlsocktype purpose);

@@ -3,6 +3,7 @@
 #include "core/engine/CurlRequest.h"
 #include "core/engine/Downloads.h"
 #include "core/engine/EngineTexts.h"
+#include "core/engine/FailureCauses.h"
 #include "core/engine/FolderOperations.h"
 #include "core/engine/SafeUpload.h"
 
@@ -19,6 +20,11 @@ namespace {
 // that 128 KiB would
 constexpr long kBufferSize = 512 * 1024;
 constexpr long kAcceptTimeoutMs = 10000;
+// How long the goodbye (QUIT) may wait for the server's reply when the session closes: a
+// server that never answers it must not hold the program for the stall limit.
+constexpr long kGoodbyeTimeoutS = 3;
+// The longest one wait for the network lasts before the transfer loop looks again.
+constexpr int kPollMs = 1000;
 const char* const kLoopbackNoProxy = "localhost,127.0.0.0/8,::1";
 
 void initialiseCurlOnce()
@@ -34,11 +40,26 @@ QString seconds(int milliseconds)
 
 } // namespace
 
+// The session's easy handle and the multi handle that runs it. The multi handle owns the
+// connections; closing them says goodbye to the servers.
 struct CurlTransfer::Handle
 {
+    CURLM* multi = nullptr;
     CURL* curl = nullptr;
     ~Handle()
     {
+        if (multi && curl) {
+            // libcurl closes cached connections with the timeouts of the handle added last:
+            // a handle with a short reply timeout, added and removed without a transfer,
+            // bounds the wait for the reply to QUIT
+            curl_easy_reset(curl);
+            curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+            curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kGoodbyeTimeoutS);
+            curl_multi_add_handle(multi, curl);
+            curl_multi_remove_handle(multi, curl);
+        }
+        if (multi)
+            curl_multi_cleanup(multi);
         if (curl)
             curl_easy_cleanup(curl);
     }
@@ -49,6 +70,7 @@ CurlTransfer::CurlTransfer(Settings settings)
 {
     initialiseCurlOnce();
     m_handle->curl = curl_easy_init();
+    m_handle->multi = curl_multi_init();
 }
 
 CurlTransfer::~CurlTransfer() = default;
@@ -71,7 +93,7 @@ bool CurlTransfer::cancelled() const
 
 ItemOutcome CurlTransfer::run(const ItemJob& job)
 {
-    if (!m_handle || !m_handle->curl)
+    if (!m_handle || !m_handle->curl || !m_handle->multi)
         return {};
     switch (job.protocol) {
     case wpFtp:
@@ -118,8 +140,12 @@ void CurlTransfer::prepare(CurlRequest& request, const ItemJob& job)
     setOption(curl, CURLOPT_PROTOCOLS_STR, "http,https,ftp");
     setOption(curl, CURLOPT_BUFFERSIZE, kBufferSize);
     setOption(curl, CURLOPT_TCP_KEEPALIVE, 1L);
+    if (job.timeLimitMs > 0)
+        setOption(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(job.timeLimitMs));
     if (request.isHttp)
         return;
+    setOption(curl, CURLOPT_HEADERFUNCTION, onHeader);
+    setOption(curl, CURLOPT_HEADERDATA, &request);
     setOption(curl, CURLOPT_USERNAME, job.user.toUtf8().constData());
     setOption(curl, CURLOPT_PASSWORD, job.password.toUtf8().constData());
     if (m_settings.passive) {
@@ -137,13 +163,45 @@ void CurlTransfer::prepare(CurlRequest& request, const ItemJob& job)
 
 int CurlTransfer::perform(CurlRequest& request)
 {
-    request.result = curl_easy_perform(request.curl);
+    request.result = runOnMulti(request.curl);
     // the last figures of a finished transfer are shown even when they came too soon
     if (request.result == CURLE_OK)
         reportProgress(request);
-    curl_easy_getinfo(request.curl, CURLINFO_PRETRANSFER_TIME_T, &request.pretransfer);
     curl_easy_getinfo(request.curl, CURLINFO_RESPONSE_CODE, &request.ftpReply);
+    curl_easy_getinfo(request.curl, CURLINFO_OS_ERRNO, &request.osError);
+    curl_easy_getinfo(request.curl, CURLINFO_TOTAL_TIME, &request.totalSeconds);
+    long connections = 0;
+    curl_easy_getinfo(request.curl, CURLINFO_NUM_CONNECTS, &connections);
+    // a connection used again had logged in before
+    if (m_loggedIn && connections == 0)
+        request.loggedIn = true;
+    if (!request.isHttp && (request.loggedIn || request.result == CURLE_OK))
+        m_loggedIn = true;
     return request.result;
+}
+
+// What curl_easy_perform() does, on the session's own multi handle, which keeps the
+// connections between requests and says goodbye when the session closes.
+CURLcode CurlTransfer::runOnMulti(CURL* curl)
+{
+    CURLM* multi = m_handle->multi;
+    if (curl_multi_add_handle(multi, curl) != CURLM_OK)
+        return CURLE_FAILED_INIT;
+    int running = 1;
+    CURLMcode state = CURLM_OK;
+    while (state == CURLM_OK && running) {
+        state = curl_multi_perform(multi, &running);
+        if (state == CURLM_OK && running)
+            state = curl_multi_poll(multi, nullptr, 0, kPollMs, nullptr);
+    }
+    CURLcode result = state == CURLM_OK ? CURLE_OK : CURLE_RECV_ERROR;
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == curl)
+            result = message->data.result;
+    }
+    curl_multi_remove_handle(multi, curl);
+    return result;
 }
 
 qint64 CurlTransfer::askRemoteSize(CurlRequest& request, const ItemJob& job, const QByteArray& url)
@@ -158,39 +216,54 @@ qint64 CurlTransfer::askRemoteSize(CurlRequest& request, const ItemJob& job, con
     return size;
 }
 
-void CurlTransfer::reportFtpFailure(const CurlRequest& request, const ItemJob& job,
-                                    const QString& what)
+QString CurlTransfer::reportFtpFailure(const CurlRequest& request, const ItemJob& job,
+                                       const QString& what)
 {
     if (request.result == CURLE_ABORTED_BY_CALLBACK) {
-        if (request.foreignPeer)
-            report(kErrorForeignPeer,
-                   texts::kForeignDataConnection.arg(request.foreignAddress, what, job.host));
-        return;
+        if (!request.foreignPeer)
+            return {};
+        report(kErrorForeignPeer,
+               texts::kForeignDataConnection.arg(request.foreignAddress, what, job.host));
+        return texts::kCauseForeignPeer.arg(request.foreignAddress);
     }
     if (request.failedBeforeSession()) {
-        report(kErrorConnect, texts::kCannotConnectFtp + job.host);
-        return;
+        const QString cause = sessionFailureCause(request, connectWaitMs());
+        report(kErrorConnect, texts::kCannotConnectFtp + job.host + QStringLiteral(": ") + cause);
+        return cause;
     }
     switch (request.result) {
     case CURLE_OPERATION_TIMEDOUT:
         report(kErrorTimeout,
                texts::kFtpGaveUp.arg(what, job.host, seconds(m_settings.stallTimeoutMs)));
-        break;
+        return texts::kCauseStoppedAnswering.arg(seconds(m_settings.stallTimeoutMs));
     case CURLE_FTP_ACCEPT_TIMEOUT:
     case CURLE_FTP_ACCEPT_FAILED:
     case CURLE_FTP_PORT_FAILED:
         report(kErrorTimeout, texts::kNoActiveDataConnection.arg(job.host, what));
-        break;
+        return texts::kCauseNoDataConnection;
     case CURLE_PARTIAL_FILE:
     case CURLE_RECV_ERROR:
     case CURLE_SEND_ERROR:
     case CURLE_GOT_NOTHING:
         report(kErrorBrokenOff, texts::kFtpBrokeOff.arg(job.host, what));
-        break;
-    default:
-        // a file or folder the instrument does not have: the item's failure says enough
-        break;
+        return texts::kCauseBrokeOff;
+    default: {
+        // a file or folder the instrument does not have, or a command it refused: the
+        // item's failure line gives its reply
+        const QString refusal = request.refusal();
+        return refusal.isEmpty() ? libraryCause(request) : refusal;
     }
+    }
+}
+
+int CurlTransfer::connectWaitMs() const
+{
+    return std::min(m_settings.connectTimeoutMs, m_settings.stallTimeoutMs);
+}
+
+int CurlTransfer::stallTimeoutMs() const
+{
+    return m_settings.stallTimeoutMs;
 }
 
 } // namespace zo

@@ -5,20 +5,13 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <curl/curl.h>
 #include <functional>
 #include <memory>
 
 namespace zo {
 
 struct CurlRequest;
-
-// Error codes of our own, beside those the component has always had; none of them ends a batch.
-inline constexpr int kErrorTimeout = 11;
-inline constexpr int kErrorBrokenOff = 12;
-inline constexpr int kErrorForeignPeer = 13;
-inline constexpr int kErrorIncompleteUpload = 14;
-inline constexpr int kErrorUnsafeName = 15;
-inline constexpr int kErrorTooLarge = 16;
 
 // What the worker needs of one transfer item.
 struct ItemJob
@@ -35,6 +28,10 @@ struct ItemJob
     qint64 sizeLimit = 0;
     // an FTP download's size as a listing showed it, -1 when unknown
     qint64 listedSize = -1;
+    // the longest the whole item may take, 0 for no limit
+    int timeLimitMs = 0;
+    // an HTTP download is kept only when it is a zip archive whose entries read whole
+    bool mustBeZip = false;
     // Bytes moved so far and the total (0 when unknown); called on the worker thread.
     std::function<void(quint64, quint64)> progress;
 };
@@ -45,6 +42,8 @@ struct ItemOutcome
     bool deleteRefused = false;
     QList<TFileDetailItem> details;
     bool folderMissing = false; // a listing of a folder the server does not have
+    // why the item failed, where that is known
+    QString cause;
 };
 
 // One transfer session over libcurl: one easy handle, so consecutive items to the same server
@@ -83,20 +82,28 @@ public:
     qint64 askRemoteSize(CurlRequest& request, const ItemJob& job, const QByteArray& url);
     // Reports a failed FTP request where the failure says more than the item's own failure
     // would: no connection, a stranger's data connection, a timeout, a transfer cut short.
-    // `what` names what the request was doing.
-    void reportFtpFailure(const CurlRequest& request, const ItemJob& job, const QString& what);
+    // `what` names what the request was doing. Returns why it failed, for the item.
+    QString reportFtpFailure(const CurlRequest& request, const ItemJob& job, const QString& what);
     void report(int code, const QString& text);
     bool cancelled() const;
+    // How long a silent server is given to answer before a session exists, and after.
+    int connectWaitMs() const;
+    int stallTimeoutMs() const;
+    const std::atomic_bool* cancelFlag() const { return m_settings.cancel; }
 
     // An instrument that knows only LIST says so once per session.
     bool mlsdUnsupported() const { return m_mlsdUnsupported; }
     void setMlsdUnsupported() { m_mlsdUnsupported = true; }
 
 private:
+    CURLcode runOnMulti(CURL* curl);
+
     Settings m_settings;
     struct Handle;
     std::unique_ptr<Handle> m_handle;
     bool m_mlsdUnsupported = false;
+    // some request of the session has logged in
+    bool m_loggedIn = false;
 };
 
 } // namespace zo

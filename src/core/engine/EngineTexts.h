@@ -5,12 +5,13 @@
 // The texts the transfer engine reports with OnErrorInfo, in one place.
 namespace zo::texts {
 
-// Followed by the local path. The two downloads say it differently, and both texts are kept.
+// Followed by the local path, then ": " and why. The two downloads say it differently, and both
+// texts are kept.
 inline const QString kCannotCreateTargetFile = QStringLiteral("Cannot create target file ");
 inline const QString kCannotCreateFile = QStringLiteral("Cannot create file ");
-// Followed by the host.
+// Followed by the host, then ": " and why ("connection refused", "login refused: 530 ...").
 inline const QString kCannotConnectFtp = QStringLiteral("Cannot connect to FTP server ");
-// Followed by the local path.
+// Followed by the local path, then ": " and why.
 inline const QString kCannotOpenSourceFile = QStringLiteral("Cannot open source file ");
 // Followed by the status in decimal.
 inline const QString kHttpErrorCode = QStringLiteral("Returned http error code ");
@@ -26,8 +27,10 @@ inline const QString kDuringListing = QStringLiteral("the listing of ");
 inline const QString kForeignDataConnection =
     QStringLiteral("Refused a data connection from %1 during %2: only the instrument %3 may "
                    "connect");
-// %1 what the request was doing, %2 the instrument, %3 the seconds waited.
-inline const QString kFtpGaveUp = QStringLiteral("Gave up on %1: nothing arrived from %2 for %3 s");
+// %1 what the request was doing, %2 the instrument, %3 the seconds waited. Said of an
+// instrument that logged in and then fell silent: it is not unreachable.
+inline const QString kFtpGaveUp =
+    QStringLiteral("Gave up on %1: the instrument %2 stopped answering (nothing arrived for %3 s)");
 // %1 the instrument, %2 what the request was doing.
 inline const QString kNoActiveDataConnection =
     QStringLiteral("The instrument %1 did not open the data connection for %2 (active mode)");
@@ -58,11 +61,72 @@ inline const QString kUploadNameless =
     QStringLiteral("The instrument %1 holds no %2 now: the old copy is %3 and the new one %4, and "
                    "neither could be renamed to it");
 
-// %1 the address.
-inline const QString kHttpGaveUp =
-    QStringLiteral("Gave up on %1: no answer within the time allowed");
+// %1 the address, %2 why (one of the causes below).
+inline const QString kHttpGaveUp = QStringLiteral("Gave up on %1: %2");
+// Followed by ": " and why.
 inline const QString kHttpBrokeOff = QStringLiteral("The download of %1 broke off");
-// %1 the address, %2 the limit in bytes.
-inline const QString kHttpTooLarge = QStringLiteral("Refused %1: it is larger than %2 bytes");
+// %1 the address, %2 the limit in bytes, %3 what the folder holds now.
+inline const QString kHttpTooLarge = QStringLiteral("Refused %1: it is larger than %2 bytes; %3");
+// %1 what the request was doing, %2 the instrument, %3 the bound in bytes and where it came
+// from (one of the bounds below), %4 what the folder holds now.
+inline const QString kFtpTooLarge =
+    QStringLiteral("Stopped %1: the instrument %2 sent more than %3; %4");
+
+// Size bounds: %1 the bytes.
+inline const QString kBoundListing = QStringLiteral("the %1 bytes its listing showed");
+inline const QString kBoundServerSize = QStringLiteral("the %1 bytes it gave as the file's size");
+inline const QString kBoundCap = QStringLiteral("%1 bytes, the most a download may bring");
+
+// What a failed download left in the local folder. %1 the local file.
+inline const QString kLocalKept = QStringLiteral("the %1 already there was left as it was");
+inline const QString kLocalNone = QStringLiteral("no file was kept");
+
+// Causes, appended to a line after ": ".
+inline const QString kCauseRefused = QStringLiteral("connection refused");
+// %1 the seconds waited.
+inline const QString kCauseNoAnswer = QStringLiteral("no answer within %1 s");
+inline const QString kCauseHostNotFound = QStringLiteral("host name not found");
+inline const QString kCauseNoAddress = QStringLiteral("that is no usable address");
+// %1 the server's reply line, e.g. "530 Login incorrect."
+inline const QString kCauseLoginRefused = QStringLiteral("login refused: %1");
+inline const QString kCauseLoginRefusedSilently = QStringLiteral("login refused");
+inline const QString kCauseClosedBeforeLogin =
+    QStringLiteral("the connection closed before the login");
+// %1 the reply line or libcurl's words.
+inline const QString kCauseUnexpectedReply = QStringLiteral("unexpected reply: %1");
+// %1 the seconds waited.
+inline const QString kCauseStoppedAnswering =
+    QStringLiteral("the instrument stopped answering (nothing arrived for %1 s)");
+inline const QString kCauseBrokeOff = QStringLiteral("the connection broke off");
+inline const QString kCauseNoDataConnection =
+    QStringLiteral("the instrument opened no data connection (active mode)");
+// %1 the address that connected.
+inline const QString kCauseForeignPeer = QStringLiteral("refused a data connection from %1");
+// %1 the HTTP status.
+inline const QString kCauseHttpStatus = QStringLiteral("the server answered %1");
+// %1 the seconds.
+inline const QString kCauseNothingFor = QStringLiteral("nothing arrived for %1 s");
+inline const QString kCauseDeadline = QStringLiteral("it had not arrived after %1 s");
+// %1 the bytes that arrived, %2 the bytes announced.
+inline const QString kCauseCutShort = QStringLiteral("only %1 of the %2 bytes arrived");
+inline const QString kCauseEmpty = QStringLiteral("the server sent nothing");
+// %1 the bound (one of the bounds above).
+inline const QString kCauseTooLarge = QStringLiteral("more than %1");
+// %1 the bytes.
+inline const QString kCauseLargerThan = QStringLiteral("larger than %1 bytes");
+// %1 the bytes held, %2 the bytes sent.
+inline const QString kCauseHeldOnly =
+    QStringLiteral("the instrument holds %1 of the %2 bytes sent");
+// %1 why the file could not be written.
+inline const QString kCauseLocalFile = QStringLiteral("the local file could not be written (%1)");
+inline const QString kCauseUnsafeName = QStringLiteral("that name cannot be used");
+// %1 the system's reason.
+inline const QString kCauseSourceUnread = QStringLiteral("the local file cannot be read (%1)");
+inline const QString kCauseNotPlaced =
+    QStringLiteral("the new copy could not take the file's name; the old file is unchanged");
+inline const QString kCauseNameless =
+    QStringLiteral("neither the old nor the new copy could take the file's name");
+// %1 what is wrong with the archive, %2 what the folder holds now.
+inline const QString kCauseNoArchive = QStringLiteral("%1; %2");
 
 } // namespace zo::texts

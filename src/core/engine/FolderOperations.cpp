@@ -19,6 +19,7 @@ struct Listing
     CURLcode result = CURLE_OK;
     bool folderMissing = false;
     QList<ListingEntry> entries;
+    QString cause;
 };
 
 // Lists a folder with MLSD, or with LIST once the instrument has said it knows no MLSD.
@@ -31,7 +32,7 @@ Listing fetchListing(CurlTransfer& session, const ItemJob& job, const QString& f
         CurlRequest request;
         session.prepare(request, job);
         request.buffer = &reply;
-        request.sizeLimit = kListingLimit;
+        request.limitTo(kListingLimit, SizeBound::Given);
         setOption(request.curl, CURLOPT_URL, ftpUrl(job, folder).constData());
         if (useMlsd)
             setOption(request.curl, CURLOPT_CUSTOMREQUEST, "MLSD");
@@ -51,7 +52,7 @@ Listing fetchListing(CurlTransfer& session, const ItemJob& job, const QString& f
             session.setMlsdUnsupported();
             continue;
         }
-        session.reportFtpFailure(request, job, texts::kDuringListing + job.url);
+        listing.cause = session.reportFtpFailure(request, job, texts::kDuringListing + job.url);
         return listing;
     }
 }
@@ -72,16 +73,18 @@ ItemOutcome ftpDelete(CurlTransfer& session, const ItemJob& job)
     const QString name = deletedName(job);
     if (name.isEmpty() || hasControlCharacter(name) || hasControlCharacter(job.targetDir)) {
         session.report(kErrorUnsafeName, texts::kRefusedToDelete.arg(name));
-        return {false, true, {}};
+        return {false, true, {}, texts::kCauseUnsafeName};
     }
     FolderCommands folder(session, job, job.targetDir);
     if (folder.send({deleteCommand(name)}))
-        return {true, false, {}};
+        return {true, false, {}, {}};
     const CurlRequest& request = folder.request();
     if (request.result == CURLE_QUOTE_ERROR || request.result == CURLE_REMOTE_ACCESS_DENIED)
-        return {false, true, {}};
-    session.reportFtpFailure(request, job, texts::kDuringDeletion + job.targetDir + name);
-    return {};
+        return {false, true, {}, request.refusal()};
+    ItemOutcome outcome;
+    outcome.cause =
+        session.reportFtpFailure(request, job, texts::kDuringDeletion + job.targetDir + name);
+    return outcome;
 }
 
 ItemOutcome ftpList(CurlTransfer& session, const ItemJob& job)
@@ -90,7 +93,7 @@ ItemOutcome ftpList(CurlTransfer& session, const ItemJob& job)
     pattern.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (hasControlCharacter(pattern)) {
         session.report(kErrorUnsafeName, texts::kRefusedToList.arg(pattern));
-        return {};
+        return {false, false, {}, texts::kCauseUnsafeName};
     }
     const qsizetype cut = pattern.lastIndexOf(QLatin1Char('/'));
     const QString folder = pattern.left(cut + 1);
@@ -113,14 +116,18 @@ ItemOutcome ftpList(CurlTransfer& session, const ItemJob& job)
             take(inside.entries, QString());
             return outcome;
         }
-        if (!inside.folderMissing)
+        if (!inside.folderMissing) {
+            outcome.cause = inside.cause;
             return outcome;
+        }
     }
     const Listing listing = fetchListing(session, job, folder);
     if (listing.result == CURLE_OK)
         take(listing.entries, mask);
     else if (listing.folderMissing)
         outcome.ok = outcome.folderMissing = true; // a folder the instrument lacks holds nothing
+    else
+        outcome.cause = listing.cause;
     return outcome;
 }
 

@@ -1,7 +1,10 @@
 #include "core/engine/SafeDownload.h"
 
 #include "core/engine/CurlRequest.h"
+#include "core/engine/EngineTexts.h"
 #include "core/files/LocalPaths.h"
+
+#include <QFileInfo>
 
 namespace zo {
 
@@ -45,9 +48,29 @@ bool SafeDownload::commit()
     return false;
 }
 
-void SafeDownload::reportCannotCreate()
+QString SafeDownload::cannotCreateCause() const
 {
-    m_session.report(kErrorTargetFile, m_cannotCreateText + m_file.path());
+    return texts::kCauseLocalFile.arg(m_file.errorString());
+}
+
+QString SafeDownload::arrivedSoFar()
+{
+    return m_file.flush() ? m_file.temporaryPath() : QString();
+}
+
+QString SafeDownload::leftInPlace() const
+{
+    if (QFileInfo::exists(m_file.path()))
+        return texts::kLocalKept.arg(QFileInfo(m_file.path()).fileName());
+    return texts::kLocalNone;
+}
+
+void SafeDownload::reportCannotCreate(const QString& cause)
+{
+    const QString why = cause.isEmpty() ? m_file.errorString() : cause;
+    m_session.report(kErrorTargetFile,
+                     m_cannotCreateText + m_file.path() +
+                         (why.isEmpty() ? QString() : QStringLiteral(": ") + why));
 }
 
 } // namespace zo

@@ -29,7 +29,14 @@ public:
     void discard();
     // Gives the complete file its name, replacing a file of that name.
     bool commit();
-    void reportCannotCreate();
+    // Followed by the cause, the file's own error when none is given.
+    void reportCannotCreate(const QString& cause = {});
+    // Why the file could not be made, as an item's cause.
+    QString cannotCreateCause() const;
+    // The data that has arrived, written out for reading; empty when that failed.
+    QString arrivedSoFar();
+    // What the local folder holds of the file while the download has not replaced it.
+    QString leftInPlace() const;
 
     QString path() const { return m_file.path(); }
 

@@ -27,6 +27,8 @@ public:
     {}
 
     QString sentPath() const { return m_job.targetDir + m_sentName; }
+    // the file on the instrument that the upload is for
+    QString remotePath() const { return m_job.targetDir + m_name; }
     QByteArray sentUrl() const { return ftpUrl(m_job, sentPath()); }
     // A send that failed: what arrived under the temporary name goes.
     void abandon();
@@ -35,6 +37,8 @@ public:
     bool confirmSize(qint64 expected);
     // Gives a copy sent safely the file's name.
     bool putInPlace();
+    // Why the last step failed.
+    QString cause() const { return m_cause; }
 
 private:
     bool replaceAside(FolderCommands& folder);
@@ -44,6 +48,7 @@ private:
     const ItemJob& m_job;
     QString m_name;
     QString m_sentName;
+    QString m_cause;
 };
 
 void UploadTarget::abandon()
@@ -64,13 +69,14 @@ bool UploadTarget::confirmSize(qint64 expected)
     if (request.result == CURLE_OK && (held < 0 || held == expected))
         return true;
     if (request.result == CURLE_OK || request.result == CURLE_REMOTE_FILE_NOT_FOUND) {
-        m_session.report(kErrorIncompleteUpload, texts::kUploadIncomplete.arg(m_job.host)
-                                                     .arg(std::max<qint64>(held, 0))
-                                                     .arg(expected)
-                                                     .arg(sentPath()));
+        const QString heldText = QString::number(std::max<qint64>(held, 0));
+        m_session.report(kErrorIncompleteUpload,
+                         texts::kUploadIncomplete.arg(m_job.host, heldText,
+                                                      QString::number(expected), sentPath()));
+        m_cause = texts::kCauseHeldOnly.arg(heldText, QString::number(expected));
         return false;
     }
-    m_session.reportFtpFailure(request, m_job, texts::kDuringCheck + sentPath());
+    m_cause = m_session.reportFtpFailure(request, m_job, texts::kDuringCheck + sentPath());
     return false;
 }
 
@@ -106,6 +112,7 @@ bool UploadTarget::replaceAside(FolderCommands& folder)
     m_session.report(kErrorIncompleteUpload,
                      texts::kUploadNameless.arg(m_job.host, m_job.targetDir + m_name,
                                                 m_job.targetDir + aside, sentPath()));
+    m_cause = texts::kCauseNameless;
     return false;
 }
 
@@ -113,6 +120,7 @@ bool UploadTarget::replaceAside(FolderCommands& folder)
 // user to see.
 bool UploadTarget::keptOldFile()
 {
+    m_cause = texts::kCauseNotPlaced;
     if (m_session.cancelled())
         abandon();
     else
@@ -134,8 +142,10 @@ bool isRemoteFileName(const QString& name, const QString& folder)
            !name.contains(QLatin1Char('/'));
 }
 
-// Sends the file's data with STOR; a send that fails is reported and its leftover removed.
-bool send(CurlTransfer& session, const ItemJob& job, QFile& source, UploadTarget& target)
+// Sends the file's data with STOR; a send that fails is reported and its leftover removed, and
+// its cause goes to `cause`.
+bool send(CurlTransfer& session, const ItemJob& job, QFile& source, UploadTarget& target,
+          QString& cause)
 {
     CurlRequest request;
     session.prepare(request, job);
@@ -153,10 +163,13 @@ bool send(CurlTransfer& session, const ItemJob& job, QFile& source, UploadTarget
     session.perform(request);
     if (request.result == CURLE_OK)
         return true;
-    if (request.readFailed)
-        session.report(kErrorSourceFile, texts::kCannotOpenSourceFile + job.url);
-    else
-        session.reportFtpFailure(request, job, texts::kDuringUpload + job.url);
+    if (request.readFailed) {
+        session.report(kErrorSourceFile, texts::kCannotOpenSourceFile + job.url +
+                                             QStringLiteral(": ") + source.errorString());
+        cause = texts::kCauseSourceUnread.arg(source.errorString());
+    } else {
+        cause = session.reportFtpFailure(request, job, texts::kDuringUpload + target.remotePath());
+    }
     curl_off_t sent = 0;
     curl_easy_getinfo(request.curl, CURLINFO_SIZE_UPLOAD_T, &sent);
     // only a send that moved data can have left a copy behind
@@ -169,26 +182,34 @@ bool send(CurlTransfer& session, const ItemJob& job, QFile& source, UploadTarget
 
 ItemOutcome ftpUpload(CurlTransfer& session, const ItemJob& job)
 {
+    ItemOutcome outcome;
     QFile source(job.url);
     if (!source.open(QIODevice::ReadOnly)) {
-        session.report(kErrorSourceFile, texts::kCannotOpenSourceFile + job.url);
-        return {};
+        session.report(kErrorSourceFile, texts::kCannotOpenSourceFile + job.url +
+                                             QStringLiteral(": ") + source.errorString());
+        outcome.cause = texts::kCauseSourceUnread.arg(source.errorString());
+        return outcome;
     }
     const QString name = uploadName(job);
     if (!isRemoteFileName(name, job.targetDir)) {
         session.report(kErrorUnsafeName, texts::kRefusedToSend.arg(job.url, name));
-        return {};
+        outcome.cause = texts::kCauseUnsafeName;
+        return outcome;
     }
     UploadTarget target(session, job, name);
-    if (!send(session, job, source, target))
-        return {};
+    if (!send(session, job, source, target, outcome.cause))
+        return outcome;
     if (!target.confirmSize(source.size())) {
         target.abandon();
-        return {};
+        outcome.cause = target.cause();
+        return outcome;
     }
-    if (!target.putInPlace())
-        return {};
-    return {true, false, {}};
+    if (!target.putInPlace()) {
+        outcome.cause = target.cause();
+        return outcome;
+    }
+    outcome.ok = true;
+    return outcome;
 }
 
 } // namespace zo

@@ -5,6 +5,7 @@
 #include "core/engine/WorkerWait.h"
 
 #include <QPointer>
+#include <QScopeGuard>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -55,6 +56,8 @@ ItemJob jobFor(const TWebCopyItem& item)
     job.replaceSafely = item.ReplaceSafely;
     job.sizeLimit = item.SizeLimit;
     job.listedSize = item.ListedSize;
+    job.timeLimitMs = item.TimeLimitMs;
+    job.mustBeZip = item.MustBeZip;
     return job;
 }
 
@@ -117,6 +120,8 @@ void TWebCopy::Execute()
         return;
     m_executing = true;
     m_cancel = false;
+    for (int index = 0; index < Items.Count(); ++index)
+        Items[index].FailureCause.clear();
 
     m_worker = std::make_unique<TransferWorker>();
     CurlTransfer::Settings settings;
@@ -174,6 +179,8 @@ void TWebCopy::Execute()
             std::unique_lock lock(run->mutex);
             run->changed.wait(
                 lock, [&] { return run->stopped || run->handled > static_cast<int>(position); });
+            if (run->stopped)
+                break;
         }
         // closing the connection says goodbye to the server: not on the caller's thread
         session->close();
@@ -183,7 +190,13 @@ void TWebCopy::Execute()
     // stopped the worker by then).
     QObject batchEnd;
     const QPointer<TWebCopy> self(this);
+    // a handler's exception that passes through the nested loop ends the batch on its way out
+    auto onException = qScopeGuard([self] {
+        if (self)
+            self->abandonBatch();
+    });
     const bool finished = runAndWait(&batchEnd, m_worker->thread, runBatch);
+    onException.dismiss();
     if (!self)
         return;
     if (!finished) {
@@ -197,13 +210,28 @@ void TWebCopy::Execute()
     m_executing = false;
 }
 
+void TWebCopy::abandonBatch()
+{
+    m_cancel = true;
+    if (m_worker) {
+        m_worker->run->stop();
+        m_worker.reset();
+    }
+    m_executing = false;
+}
+
 void TWebCopy::finishItem(BatchRun& run, int index, const ItemOutcome& outcome)
 {
     if (run.stopped)
         return;
+    // The worker waits until this item's end is taken. A handler that throws stops the batch
+    // on the way out, so the worker never waits for good.
+    auto stopOnException = qScopeGuard([&run] { run.stop(); });
     Items[index].FileDetails = outcome.details;
     Items[index].FolderMissing = outcome.folderMissing;
     Items[index].Success = outcome.ok && !m_cancel;
+    if (!outcome.ok)
+        Items[index].FailureCause = outcome.cause;
     if (outcome.deleteRefused && !m_cancel) {
         const QPointer<TWebCopy> self(this);
         Q_EMIT OnRemovedFileFailed(index);
@@ -213,10 +241,10 @@ void TWebCopy::finishItem(BatchRun& run, int index, const ItemOutcome& outcome)
     }
     if (m_cancel) {
         // what the worker may already have begun is not reported
-        run.stop();
         return;
     }
     Q_EMIT OnFileDone(index);
+    stopOnException.dismiss();
     {
         std::lock_guard lock(run.mutex);
         ++run.handled;

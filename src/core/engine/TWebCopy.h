@@ -41,6 +41,16 @@ inline constexpr int kErrorSourceFile = 1;
 inline constexpr int kErrorTargetFile = 3;
 inline constexpr int kErrorConnect = 6;
 
+// Error codes of our own, beside those the component has always had.
+inline constexpr int kErrorTimeout = 11;
+inline constexpr int kErrorBrokenOff = 12;
+inline constexpr int kErrorForeignPeer = 13;
+inline constexpr int kErrorIncompleteUpload = 14;
+inline constexpr int kErrorUnsafeName = 15;
+inline constexpr int kErrorTooLarge = 16;
+// A transfer the server called complete arrived with another length than it has.
+inline constexpr int kErrorIncompleteDownload = 17;
+
 struct TWebCopyItem
 {
     QString URL;
@@ -61,11 +71,20 @@ struct TWebCopyItem
     bool ReplaceSafely = false;
     // The largest body an HTTP download may bring, 0 for no limit.
     qint64 SizeLimit = 0;
+    // The longest the whole item may take in milliseconds, 0 for no limit.
+    int TimeLimitMs = 0;
+    // An HTTP download kept only when it is a zip archive whose entries read whole; anything
+    // else (an HTML page, a body cut short) fails it and leaves a file of that name as it was.
+    bool MustBeZip = false;
     // For an FTP download: the file's size as a listing made just before showed it, -1 when
     // none did. The download then does not ask the instrument for the size first (a round trip
     // per file); a file that arrives with another length is checked against the size the
-    // instrument gives then.
+    // instrument gives then. No more than this many bytes are taken: a download that brings
+    // more fails.
     qint64 ListedSize = -1;
+    // Why the item failed, where that is known ("connection refused", "552 Storage full");
+    // set when the item ends, empty for an item that succeeded or never ran.
+    QString FailureCause;
 };
 
 // The batch: an ordered collection whose items keep their addresses while it grows.
@@ -136,6 +155,9 @@ private:
     void finishItem(BatchRun& run, int index, const ItemOutcome& outcome);
     // Cancels a running batch and joins its worker.
     void stopWorker();
+
+    // Stops the worker of a batch that ends while a handler's exception passes through.
+    void abandonBatch();
 
     std::unique_ptr<TransferWorker> m_worker;
     std::atomic_bool m_cancel{false};

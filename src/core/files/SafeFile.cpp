@@ -87,6 +87,11 @@ bool SafeFile::write(const char* data, qint64 size)
     return true;
 }
 
+bool SafeFile::flush()
+{
+    return m_open && flushPending();
+}
+
 bool SafeFile::commit()
 {
     if (!m_open)

@@ -25,10 +25,14 @@ public:
 
     bool open();
     bool write(const char* data, qint64 size);
+    // Writes what is gathered to the temporary file, so that it can be read before commit().
+    bool flush();
     bool commit();
     void cancel();
 
     QString path() const { return m_path; }
+    // Where the data goes until commit(): a file beside path().
+    QString temporaryPath() const { return m_temporary.fileName(); }
     QString errorString() const { return m_error; }
 
     static constexpr qint64 kWriteBlock = 1024 * 1024;

@@ -2,12 +2,14 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <optional>
 
 namespace zo {
 
 // A private folder for one operation's files (a manifest, an extracted release): a new folder
 // below the platform's temporary folder with a name nobody can guess, readable by its owner
-// only, removed with everything in it when the object goes.
+// only, removed with everything in it when the object goes. Where the temporary folder does not
+// exist, no folder is made (not even elsewhere) and problem() says so.
 class WorkFolder
 {
 public:
@@ -15,14 +17,15 @@ public:
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
 
-    bool isValid() const { return m_folder.isValid(); }
+    bool isValid() const;
     // The folder in native form, ending with a separator; empty when it could not be made.
     QString path() const;
     // Why no folder could be made, as the user reads it; empty when it was made.
     QString problem() const;
 
 private:
-    QTemporaryDir m_folder;
+    // none when there is no temporary folder to make it in
+    std::optional<QTemporaryDir> m_folder;
 };
 
 } // namespace zo

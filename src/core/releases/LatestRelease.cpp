@@ -1,5 +1,7 @@
 #include "core/releases/LatestRelease.h"
 
+#include "core/device/TransferTexts.h"
+#include "core/files/WorkFolder.h"
 #include "core/releases/Manifest.h"
 #include "core/releases/ReleaseTexts.h"
 
@@ -13,39 +15,59 @@ constexpr qint64 kManifestSizeLimit = 64 * 1024;
 
 struct ManifestRead
 {
-    bool opened = false;
-    QString path;
-    QString openError; // why the manifest could not be opened
-    QString value;     // the value of "DownloadFile", empty when missing
+    bool read = false;
+    QString problem; // why no manifest could be read
+    QString value;   // the value of "DownloadFile", empty when missing
 };
 
-ManifestRead fetchManifest(DeviceBatches& batches, const QString& tempDir)
+QString whyNotFetched(const BatchResult& fetched)
 {
-    ManifestRead read;
-    read.path = tempDir + kManifestFileName;
-    // a failed fetch must never fall back on a manifest from an earlier one
-    QFile::remove(read.path);
-    batches.DownloadHttp(manifestUrl(), tempDir, ReportWhen::Always, kManifestSizeLimit);
+    if (fetched.refused)
+        return texts::kRefusedWhileRunning;
+    if (!fetched.failureCause.isEmpty())
+        return fetched.failureCause;
+    return fetched.cancelled ? texts::kDownloadCancelled : texts::kDownloadUnexplained;
+}
 
-    QFile manifest(read.path);
-    if (!manifest.open(QIODevice::ReadOnly)) {
-        read.openError = manifest.errorString();
-        return read;
+// The manifest goes into a folder of this fetch's own, and is read only when its own download
+// succeeded: nothing left by anyone else can be read in its place. The folder goes with it.
+ManifestRead fetchManifest(DeviceBatches& batches, int deadlineMs)
+{
+    ManifestRead manifest;
+    const WorkFolder work;
+    if (!work.isValid()) {
+        manifest.problem = work.problem();
+        return manifest;
     }
-    read.opened = true;
-    read.value = manifestValue(manifest.readAll(), kManifestKey);
-    return read;
+    const QString url = manifestUrl();
+    HttpRules rules;
+    rules.sizeLimit = kManifestSizeLimit;
+    rules.timeLimitMs = deadlineMs;
+    const BatchResult fetched = batches.DownloadHttp(url, work.path(), ReportWhen::Always, rules);
+    if (!fetched.succeeded() || fetched.cancelled) {
+        manifest.problem = texts::kManifestNotFetched.arg(url, whyNotFetched(fetched));
+        return manifest;
+    }
+    const QString path = work.path() + kManifestFileName;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        manifest.problem = texts::kCannotOpenFile.arg(path, file.errorString());
+        return manifest;
+    }
+    manifest.read = true;
+    manifest.value = manifestValue(file.read(kManifestSizeLimit), kManifestKey);
+    return manifest;
 }
 
 } // namespace
 
-LatestRelease fetchLatestRelease(DeviceBatches& batches, const QString& tempDir,
-                                 const QString& softwareFolder)
+LatestRelease fetchLatestRelease(DeviceBatches& batches, const QString& softwareFolder,
+                                 const LatestReleaseLimits& limits)
 {
     LatestRelease latest;
-    const ManifestRead manifest = fetchManifest(batches, tempDir);
-    if (!manifest.opened) {
-        latest.problem = texts::kCannotOpenFile.arg(manifest.path, manifest.openError);
+    const ManifestRead manifest = fetchManifest(batches, limits.manifestDeadlineMs);
+    if (!manifest.read) {
+        latest.problem = manifest.problem;
         return latest;
     }
     if (manifest.value.isEmpty()) {
@@ -56,7 +78,10 @@ LatestRelease fetchLatestRelease(DeviceBatches& batches, const QString& tempDir,
     latest.step = LatestRelease::Step::ArchiveDownloaded;
     const QString url = archiveUrlFromValue(manifest.value);
     latest.archiveName = archiveNameOf(url);
-    latest.download = batches.DownloadHttp(url, softwareFolder, ReportWhen::WhileBusy);
+    HttpRules rules;
+    rules.sizeLimit = limits.archiveSizeLimit;
+    rules.zipArchive = true;
+    latest.download = batches.DownloadHttp(url, softwareFolder, ReportWhen::WhileBusy, rules);
     return latest;
 }
 

@@ -4,7 +4,6 @@
 #include "core/engine/TWebCopy.h"
 #include "core/pages/CommandOutcomes.h"
 #include "core/releases/LatestRelease.h"
-#include "core/releases/ReleaseFolder.h"
 #include "core/releases/ReleaseTexts.h"
 #include "gui/widgets/Dialogs.h"
 #include "gui/widgets/ListBox.h"
@@ -23,9 +22,8 @@ void TZoFtpForm::RefreshListClick()
         showErrorOk(this, texts::kNoSoftwareFolder);
         return;
     }
-    const QString tempDir = MakeTempDir();
     Busy = true;
-    const LatestRelease latest = fetchLatestRelease(*m_batches, tempDir, softwareFolder());
+    const LatestRelease latest = fetchLatestRelease(*m_batches, softwareFolder());
     switch (latest.step) {
     case LatestRelease::Step::ManifestUnreadable:
         showCommandOutcome(Busy ? texts::kOutcomeFailed : texts::kAborted);

@@ -5,6 +5,7 @@ import ipaddress
 import logging
 import os
 import posixpath
+import re
 import signal
 import sys
 import threading
@@ -12,10 +13,13 @@ import threading
 from . import sample
 from .eventlog import EventLog
 from .ftp import SimSettings, StartupError, make_server
-from .web import WebServer
+from .web import WebFaults, WebServer
 
 EXIT_USAGE = 2
 EXIT_FAILURE = 1
+# the longest the FTP loop sleeps, and how often it looks whether stdin has closed
+LOOP_WAKE_SECONDS = 0.1
+STDIN_CHECK_SECONDS = 0.1
 
 
 class _StopRequested(SystemExit):
@@ -77,6 +81,14 @@ def _injection(text):
     return folder, name, is_dir
 
 
+def _reply_line(text):
+    """An FTP refusal: a 4xx or 5xx code, a space and a text, on one line."""
+    if not re.fullmatch(r"[45]\d\d [^\r\n]+", text):
+        raise argparse.ArgumentTypeError(
+            "expected a refusal such as \"552 Storage full\", got %r" % text)
+    return text
+
+
 def _login_dir(text):
     path = posixpath.normpath("/" + text.strip("/"))
     return path
@@ -119,6 +131,8 @@ def build_parser():
     p.add_argument("--truncate-stor", action="append", default=[], metavar="GLOB",
                    help="keep only the first half of matching uploads, still answer 226 "
                         "(repeatable)")
+    p.add_argument("--fail-stor-reply", type=_reply_line, metavar="REPLY",
+                   help="the reply --fail-stor refusals give, e.g. \"552 Storage full\"")
     p.add_argument("--fail-rename", action="append", default=[], metavar="GLOB",
                    help="refuse RNFR of matching names with 550 (repeatable)")
     p.add_argument("--no-rename-over", action="store_true",
@@ -128,6 +142,27 @@ def build_parser():
                    help="list a non-existent entry NAME in FOLDER (repeatable)")
     p.add_argument("--data-from", type=_loopback_host, metavar="ADDR",
                    help="open active data connections from this loopback address")
+    p.add_argument("--pasv-address", type=_loopback_host, metavar="ADDR",
+                   help="name this loopback address in PASV replies")
+    p.add_argument("--no-epsv", action="store_true",
+                   help="EPSV is an unknown command, so clients use PASV")
+    p.add_argument("--no-quit-reply", action="store_true",
+                   help="never answer QUIT; keep the connection open")
+    p.add_argument("--endless-retr", action="store_true",
+                   help="downloads send the file, then zeros until the client hangs up")
+    p.add_argument("--no-greeting", action="store_true",
+                   help="accept FTP connections but never say a word")
+    p.add_argument("--reject-login", action="store_true",
+                   help="refuse every login with 530")
+    p.add_argument("--web-rate", type=_positive_int, metavar="BYTES_PER_SEC",
+                   help="send HTTP bodies at about this speed")
+    p.add_argument("--web-html", action="append", default=[], metavar="GLOB",
+                   help="answer GET of matching file names with an HTML page and status 200 "
+                        "(repeatable)")
+    p.add_argument("--web-cut-after", type=_non_negative_int, metavar="BYTES",
+                   help="HTTP bodies longer than BYTES end after BYTES (connection closed)")
+    p.add_argument("--web-no-length", action="store_true",
+                   help="send no Content-Length: a body ends when the connection closes")
     p.add_argument("--log", metavar="FILE", help="append one line per event to FILE")
     p.add_argument("--exit-on-stdin-eof", action="store_true",
                    help="exit when standard input is closed")
@@ -146,16 +181,29 @@ def _setup_logging(verbose):
     logger.setLevel(logging.INFO if verbose else logging.WARNING)
 
 
-def _watch_stdin():
-    """Turn EOF on stdin into the same clean stop as SIGTERM."""
+def _watch_stdin(ioloop):
+    """Turn EOF on stdin into the same clean stop as SIGTERM.
+
+    A thread waits for the EOF and sets an event; the FTP loop looks at the
+    event a few times a second and stops itself. No signal is involved, so
+    the stop does not depend on which thread the system hands a signal to.
+    """
+    closed = threading.Event()
+
     def run():
         try:
             while os.read(0, 65536):
                 pass
         except OSError:
             pass
-        os.kill(os.getpid(), signal.SIGTERM)
+        closed.set()
+
+    def check():
+        if closed.is_set():
+            raise _StopRequested(0)
+
     threading.Thread(target=run, name="zo-sim-stdin", daemon=True).start()
+    ioloop.call_every(STDIN_CHECK_SECONDS, check)
 
 
 def main(argv=None):
@@ -185,14 +233,21 @@ def main(argv=None):
             list_delay=args.list_delay, drop_after=args.drop_after,
             stall_after=args.stall_after, fail_stor=args.fail_stor,
             truncate_stor=args.truncate_stor, injections=args.inject_entry,
-            rename_over=not args.no_rename_over, fail_rename=args.fail_rename)
+            rename_over=not args.no_rename_over, fail_rename=args.fail_rename,
+            fail_stor_reply=args.fail_stor_reply, quit_reply=not args.no_quit_reply,
+            endless_retr=args.endless_retr, greeting=not args.no_greeting,
+            reject_login=args.reject_login)
         ftp_server = make_server(args.host, args.ftp_port, root, settings,
                                  rate=args.rate, mlsd=not args.no_mlsd,
-                                 data_from=args.data_from)
+                                 data_from=args.data_from, pasv_address=args.pasv_address,
+                                 epsv=not args.no_epsv)
         http_port = 0
         if not args.no_http:
             os.makedirs(web_root, exist_ok=True)
-            web_server = WebServer(args.host, args.http_port, web_root, log, args.verbose)
+            faults = WebFaults(rate=args.web_rate, html=args.web_html,
+                               cut_after=args.web_cut_after, no_length=args.web_no_length)
+            web_server = WebServer(args.host, args.http_port, web_root, log, args.verbose,
+                                   faults)
             http_port = web_server.port
         if args.sample:
             sample.fill_instrument(root)
@@ -207,8 +262,10 @@ def main(argv=None):
         except OSError:
             pass
         if args.exit_on_stdin_eof:
-            _watch_stdin()
-        ftp_server.serve_forever(handle_exit=False)
+            _watch_stdin(ftp_server.ioloop)
+        # The loop wakes a few times a second even when idle, so a stop request (a signal or
+        # the end of stdin) is acted on at once, whichever thread the signal reached.
+        ftp_server.serve_forever(timeout=LOOP_WAKE_SECONDS, handle_exit=False)
     except _StopRequested:
         pass
     except (StartupError, OSError) as err:

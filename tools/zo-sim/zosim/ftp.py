@@ -19,6 +19,8 @@ from pyftpdlib.filesystems import AbstractedFS, FilesystemError
 from pyftpdlib.handlers import ActiveDTP, DTPHandler, FTPHandler, ThrottledDTPHandler, proto_cmds
 from pyftpdlib.servers import FTPServer
 
+from .datafaults import DataChannelMixin, HalfKeepingFile
+
 USER = "zouser"
 PASSWORD = "quillmont"
 PERMISSIONS = "elradfmwMT"
@@ -58,7 +60,8 @@ class SimSettings:
     def __init__(self, log, login_dir="/", listing="unix", list_order="natural",
                  list_delay=0.0, drop_after=None, stall_after=None,
                  fail_stor=(), truncate_stor=(), injections=(), rename_over=True,
-                 fail_rename=()):
+                 fail_rename=(), fail_stor_reply=None, quit_reply=True, endless_retr=False,
+                 greeting=True, reject_login=False):
         self.log = log
         self.login_dir = login_dir
         self.listing = listing
@@ -70,6 +73,11 @@ class SimSettings:
         self.truncate_stor = [g.lower() for g in truncate_stor]
         self.rename_over = rename_over
         self.fail_rename = [g.lower() for g in fail_rename]
+        self.fail_stor_reply = fail_stor_reply
+        self.quit_reply = quit_reply
+        self.endless_retr = endless_retr
+        self.greeting = greeting
+        self.reject_login = reject_login
         # FTP folder path -> list of (name, is_dir); plus the raw paths that
         # name the entries, for refusing downloads of them.
         self.injections = {}
@@ -119,38 +127,6 @@ class SimSettings:
         return os.stat_result((mode, serial, 0, 1, os.getuid(), os.getgid(), size, t, t, t))
 
 
-class _HalfKeepingFile:
-    """Upload target that keeps only the first half of what it was sent.
-
-    The truncation happens in close(), which pyftpdlib calls before it sends
-    the "226 Transfer complete" reply, so a client never sees the full file.
-    """
-
-    def __init__(self, f):
-        self._f = f
-        self._start = None
-        self._written = 0
-
-    def write(self, data):
-        if self._start is None:
-            self._start = self._f.tell()
-        self._written += len(data)
-        return self._f.write(data)
-
-    def close(self):
-        if self._f.closed:
-            return
-        try:
-            if self._start is not None:
-                self._f.flush()
-                self._f.truncate(self._start + self._written // 2)
-        finally:
-            self._f.close()
-
-    def __getattr__(self, name):
-        return getattr(self._f, name)
-
-
 class ZoFilesystem(AbstractedFS):
     """Root-jailed filesystem with the instrument's listing styles."""
 
@@ -183,7 +159,7 @@ class ZoFilesystem(AbstractedFS):
         f = super().open(filename, mode)
         writing = any(c in mode for c in "wa+")
         if writing and self.cmd_channel.sim.truncates_upload(os.path.basename(filename)):
-            return _HalfKeepingFile(f)
+            return HalfKeepingFile(f)
         return f
 
     def format_list(self, basedir, listing, ignore_err=True):
@@ -222,58 +198,6 @@ class ZoFilesystem(AbstractedFS):
             yield line.encode("utf8", self.cmd_channel.unicode_errors)
 
 
-class _DataChannelMixin:
-    """Data connection that logs itself and applies the download faults."""
-
-    def __init__(self, sock, cmd_channel):
-        self._fault = None
-        self._stalled = False
-        super().__init__(sock, cmd_channel)
-        if self.connected:
-            try:
-                ip, port = self.socket.getpeername()[:2]
-            except OSError:
-                return
-            cmd_channel.sim.log.event("FTP", cmd_channel.conn_id, "DATA-CONNECT",
-                                      "%s:%s" % (ip, port))
-
-    def push_with_producer(self, producer):
-        # Only downloads carry a file object here (listings do not).
-        if self.file_obj is not None and not self.receive:
-            self._fault = self.cmd_channel.sim.download_fault(self.file_obj)
-        super().push_with_producer(producer)
-
-    def use_sendfile(self):
-        # A faulty download must pass through send() to be cut at its limit.
-        return self._fault is None and super().use_sendfile()
-
-    def writable(self):
-        return not self._stalled and super().writable()
-
-    def send(self, data):
-        if self._fault is None:
-            return super().send(data)
-        kind, limit = self._fault
-        room = limit - self.tot_bytes_sent
-        if room <= 0:
-            if kind == "drop":
-                # Everything up to the limit has been handed to the kernel;
-                # now vanish without a reply, as a crashing instrument would.
-                self.cmd_channel.sim.log.event("FTP", self.cmd_channel.conn_id, "DROP",
-                                               self.tot_bytes_sent)
-                self.close()
-                self.cmd_channel.close()
-            elif not self._stalled:
-                self.cmd_channel.sim.log.event("FTP", self.cmd_channel.conn_id, "STALL",
-                                               self.tot_bytes_sent)
-                self._stalled = True
-                # Leave the event loop: the socket stays open and silent
-                # until the client gives up (ABOR or closing) or we stop.
-                self.del_channel()
-            return 0
-        return super().send(data[:room])
-
-
 class ZoFTPHandler(FTPHandler):
     """Command channel of one client session."""
 
@@ -289,11 +213,17 @@ class ZoFTPHandler(FTPHandler):
 
     def handle(self):
         self.sim.log.event("FTP", self.conn_id, "CONNECT", self.remote_ip)
-        super().handle()
+        if self.sim.greeting:
+            super().handle()
+        else:
+            # a silent instrument: the connection is accepted, and nothing is ever said
+            self.on_connect()
 
     def pre_process_command(self, line, cmd, arg):
         if cmd:
             self.sim.log.event("FTP", self.conn_id, cmd, "****" if cmd == "PASS" else arg)
+        if not self.sim.greeting:
+            return
         if cmd == "RETR" and self.authenticated and arg and self._names_injected_entry(arg):
             self.respond("550 No such file or directory.")
             return
@@ -302,6 +232,20 @@ class ZoFTPHandler(FTPHandler):
     def _names_injected_entry(self, arg):
         raw = arg if arg.startswith("/") else self.fs.cwd.rstrip("/") + "/" + arg
         return raw in self.sim.injected_paths
+
+    # --- login and logout ---------------------------------------------
+
+    def ftp_PASS(self, line):
+        if self.sim.reject_login and self.username and not self.authenticated:
+            self.handle_auth_failed("Login incorrect.", line)
+            return
+        super().ftp_PASS(line)
+
+    def ftp_QUIT(self, line):
+        if not self.sim.quit_reply:
+            # an instrument that hangs on goodbye: no reply, and the connection stays open
+            return
+        super().ftp_QUIT(line)
 
     # --- listings --------------------------------------------------------
 
@@ -408,8 +352,8 @@ class ZoFTPHandler(FTPHandler):
 
     def ftp_STOR(self, file, mode="w"):
         if self.sim.refuses_upload(os.path.basename(file)):
-            self.respond("550 Cannot store %s: refused by the instrument."
-                         % os.path.basename(file))
+            self.respond(self.sim.fail_stor_reply or "550 Cannot store %s: refused by the "
+                         "instrument." % os.path.basename(file))
             return None
         return super().ftp_STOR(file, mode)
 
@@ -458,10 +402,10 @@ class _Pacing:
 
 def _dtp_class(rate):
     if rate:
-        bases = (_DataChannelMixin, _Pacing, ThrottledDTPHandler)
+        bases = (DataChannelMixin, _Pacing, ThrottledDTPHandler)
         attrs = {"read_limit": rate, "write_limit": rate}
     else:
-        bases = (_DataChannelMixin, DTPHandler)
+        bases = (DataChannelMixin, DTPHandler)
         attrs = {"ac_out_buffer_size": SEND_CHUNK, "ac_in_buffer_size": RECV_CHUNK}
     return type("ZoDTPHandler", bases, attrs)
 
@@ -479,7 +423,8 @@ def _active_dtp_class(source_ip):
     return ForeignSourceActiveDTP
 
 
-def make_server(host, port, root, settings, rate=None, mlsd=True, data_from=None):
+def make_server(host, port, root, settings, rate=None, mlsd=True, data_from=None,
+                pasv_address=None, epsv=True):
     """A listening (not yet serving) FTP server for the instrument."""
     authorizer = DummyAuthorizer()
     authorizer.add_user(USER, PASSWORD, root, perm=PERMISSIONS)
@@ -489,6 +434,9 @@ def make_server(host, port, root, settings, rate=None, mlsd=True, data_from=None
         # and FEAT stops advertising MLST.
         del commands["MLSD"]
         del commands["MLST"]
+    if not epsv:
+        # clients fall back on PASV
+        del commands["EPSV"]
     handler = type("ZoSessionHandler", (ZoFTPHandler,), {
         "sim": settings,
         "authorizer": authorizer,
@@ -496,6 +444,8 @@ def make_server(host, port, root, settings, rate=None, mlsd=True, data_from=None
         "dtp_handler": _dtp_class(rate),
         "active_dtp": _active_dtp_class(data_from),
         "proto_cmds": commands,
+        # the address PASV replies name, whatever address the data port listens on
+        "masquerade_address": pasv_address,
     })
     try:
         return FTPServer((host, port), handler)

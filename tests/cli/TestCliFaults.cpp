@@ -1,0 +1,214 @@
+// zoftp-cli against instruments and web servers that misbehave: what it says on stderr (the
+// line the window logs, with its cause), its exit status, and that it ends soon when an
+// instrument never says goodbye, Ctrl+C or not.
+
+#include "TestEnvironment.h"
+#include "ZoSim.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QtTest>
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+QProcessEnvironment environmentFor(int port, const QString& manifestUrl)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (port)
+        environment.insert(QStringLiteral("ZOFTP_PORT"), QString::number(port));
+    if (!manifestUrl.isEmpty())
+        environment.insert(QStringLiteral("ZOFTP_MANIFEST_URL"), manifestUrl);
+    return environment;
+}
+
+Run finish(QProcess& process)
+{
+    Run run;
+    if (!process.waitForFinished(120000)) {
+        process.kill();
+        process.waitForFinished();
+        run.err = QStringLiteral("zoftp-cli did not finish");
+        return run;
+    }
+    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.out = QString::fromUtf8(process.readAllStandardOutput());
+    run.err = QString::fromUtf8(process.readAllStandardError());
+    return run;
+}
+
+Run runCli(const QStringList& arguments, const QProcessEnvironment& environment)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ZOFTP_CLI_PATH), arguments);
+    return finish(process);
+}
+
+const QStringList kHost = {QStringLiteral("--host"), QStringLiteral("127.0.0.1")};
+
+} // namespace
+
+class TestCliFaults : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void goodbyeNeverAnswered_data();
+    void goodbyeNeverAnswered();
+    void causesOnStderr_data();
+    void causesOnStderr();
+    void releaseFetchKeepsTheOldArchive();
+    void releaseFetchWithoutTemporaryFolder();
+};
+
+void TestCliFaults::goodbyeNeverAnswered_data()
+{
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<QString>("interruptAfter"); // the command the simulator logs first; empty:
+                                                 // no Ctrl+C
+    QTest::addColumn<int>("status");
+    QTest::newRow("command ends") << QStringList{"list", "reports/*", "--dirs"} << QString() << 0;
+    QTest::newRow("Ctrl+C while it waits for the goodbye")
+        << QStringList{"list", "reports/*", "--dirs"} << "QUIT" << 1;
+    QTest::newRow("Ctrl+C during a transfer")
+        << QStringList{"get", "screendumps/", "big.bmp", "--to",
+                       zo::test::testHome() + "/cli-goodbye"}
+        << "RETR" << 1;
+}
+
+void TestCliFaults::goodbyeNeverAnswered()
+{
+    QFETCH(QStringList, command);
+    QFETCH(QString, interruptAfter);
+    QFETCH(int, status);
+#ifndef Q_OS_UNIX
+    if (!interruptAfter.isEmpty())
+        QSKIP("Ctrl+C reaches a console program as a signal only on POSIX systems");
+#endif
+    // an instrument that never answers QUIT; its data flows slowly
+    zo::test::ZoSim sim(
+        {QStringLiteral("--no-quit-reply"), QStringLiteral("--rate"), QStringLiteral("100000")});
+    QVERIFY(sim.put(QStringLiteral("reports/2026-12-01_0930/report.txt"), "r"));
+    QVERIFY(sim.put(QStringLiteral("screendumps/big.bmp"), QByteArray(4000000, 'b')));
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+
+    QProcess process;
+    process.setProcessEnvironment(environmentFor(sim.ftpPort(), {}));
+    QElapsedTimer clock;
+    clock.start();
+    process.start(QStringLiteral(ZOFTP_CLI_PATH), kHost + command);
+#ifdef Q_OS_UNIX
+    if (!interruptAfter.isEmpty()) {
+        QVERIFY(zo::test::waitFor([&] { return sim.countCommands(interruptAfter) > 0; }));
+        QCOMPARE(::kill(static_cast<pid_t>(process.processId()), SIGINT), 0);
+        clock.restart();
+    }
+#endif
+    const Run run = finish(process);
+    // the goodbye has a few seconds of its own, not the minute a silent transfer gets
+    QVERIFY2(clock.elapsed() < 12000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(run.status, status);
+    if (!interruptAfter.isEmpty())
+        QVERIFY2(run.err.contains(QStringLiteral("ABORTED!\n")), qPrintable(run.err));
+    else
+        QCOMPARE(run.out, QStringLiteral("2026-12-01_0930\n"));
+    QVERIFY(!QFileInfo::exists(zo::test::testHome() + "/cli-goodbye/big.bmp"));
+}
+
+void TestCliFaults::causesOnStderr_data()
+{
+    QTest::addColumn<QStringList>("fault");
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+    QTest::newRow("wrong password")
+        << QStringList{"--reject-login"} << QStringList{"list", "reports/*"} << 3
+        << "Cannot connect to FTP server 127.0.0.1: login refused: 530 Login incorrect.\n";
+    // reached, then lost: a failure, not an unreachable instrument
+    QTest::newRow("connection broken off")
+        << QStringList{"--drop-after", "1000"}
+        << QStringList{"get",       "screendumps/", "big.bmp",
+                       "small.bmp", "--to",         zo::test::testHome() + "/cli-causes"}
+        << 1
+        << "The connection to 127.0.0.1 broke off during the download of screendumps/big.bmp\n"
+           "Failed FTP download: screendumps/big.bmp: the connection broke off\n"
+           "Failed FTP download: screendumps/small.bmp\n";
+    QTest::newRow("upload refused")
+        << QStringList{"--fail-stor", "top.bin", "--fail-stor-reply", "552 Storage full"}
+        << QStringList{"put", "/setup", "top.bin", "--from", zo::test::testHome() + "/cli-causes"}
+        << 1 << "Failed FTP upload: /setup/top.bin: 552 Storage full\n";
+}
+
+void TestCliFaults::causesOnStderr()
+{
+    QFETCH(QStringList, fault);
+    QFETCH(QStringList, command);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    zo::test::ZoSim sim(fault);
+    QVERIFY(sim.put(QStringLiteral("screendumps/big.bmp"), QByteArray(50000, 'b')));
+    QVERIFY(sim.put(QStringLiteral("screendumps/small.bmp"), "s"));
+    QVERIFY(sim.put(QStringLiteral("setup/top.bin"), "old bitstream"));
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    const QString local = zo::test::testHome() + "/cli-causes";
+    QDir(local).removeRecursively();
+    QVERIFY(zo::test::writeFile(local + "/top.bin", "new bitstream"));
+
+    const Run run = runCli(kHost + command, environmentFor(sim.ftpPort(), {}));
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.status, status);
+    QCOMPARE(sim.get(QStringLiteral("setup/top.bin")), QByteArray("old bitstream"));
+    QCOMPARE(zo::test::entriesOf(local), QStringList{"top.bin"});
+}
+
+void TestCliFaults::releaseFetchKeepsTheOldArchive()
+{
+    // the web server hands out an HTML page, status 200, for every archive
+    zo::test::ZoSim sim(
+        {QStringLiteral("--sample"), QStringLiteral("--web-html"), QStringLiteral("*.zip")});
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    const QString software = zo::test::dataDir() + QStringLiteral("Software/");
+    const QByteArray old = "the release as it was fetched last week";
+    QVERIFY(zo::test::writeFile(software + "release_1.6.zip", old));
+    const QStringList before = zo::test::entriesOf(software);
+
+    const Run run = runCli({"release", "fetch"}, environmentFor(0, sim.manifestUrl()));
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err,
+             "Failed HTTP download: " + sim.httpUrl(QStringLiteral("Software/zo/release_1.6.zip")) +
+                 ": an HTML page, not a zip archive; the release_1.6.zip already there "
+                 "was left as it was\n");
+    QVERIFY(run.out.isEmpty());
+    QCOMPARE(zo::test::readFile(software + "release_1.6.zip"), old);
+    QCOMPARE(zo::test::entriesOf(software), before);
+}
+
+void TestCliFaults::releaseFetchWithoutTemporaryFolder()
+{
+    zo::test::ZoSim sim({QStringLiteral("--sample")});
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    const QString missing = zo::test::testHome() + QStringLiteral("/no/temporary/folder");
+    QProcessEnvironment environment = environmentFor(0, sim.manifestUrl());
+    environment.insert(QStringLiteral("TMPDIR"), missing);
+
+    const Run run = runCli({"release", "fetch"}, environment);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.err, "No private work folder could be made in " + missing +
+                          ": that folder does not exist\n");
+    QVERIFY(!sim.log().join('\n').contains(QStringLiteral("HTTP GET")));
+    QVERIFY(!QFileInfo::exists(missing));
+}
+
+ZO_TEST_MAIN(TestCliFaults, QCoreApplication, false)
+#include "TestCliFaults.moc"
