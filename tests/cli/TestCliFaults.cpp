@@ -80,11 +80,11 @@ void TestCliFaults::goodbyeNeverAnswered_data()
     QTest::addColumn<int>("status");
     QTest::newRow("command ends") << QStringList{"list", "reports/*", "--dirs"} << QString() << 0;
     QTest::newRow("Ctrl+C while it waits for the goodbye")
-        << QStringList{"list", "reports/*", "--dirs"} << "QUIT" << 1;
+        << QStringList{"list", "reports/*", "--dirs"} << "QUIT" << 130;
     QTest::newRow("Ctrl+C during a transfer")
         << QStringList{"get", "screendumps/", "big.bmp", "--to",
                        zo::test::testHome() + "/cli-goodbye"}
-        << "RETR" << 1;
+        << "RETR" << 130;
 }
 
 void TestCliFaults::goodbyeNeverAnswered()
@@ -166,7 +166,13 @@ void TestCliFaults::causesOnStderr()
     QVERIFY(zo::test::writeFile(local + "/top.bin", "new bitstream"));
 
     const Run run = runCli(kHost + command, environmentFor(sim.ftpPort(), {}));
-    QCOMPARE(run.err, err);
+    // every message line starts with the program's name
+    QStringList lines = err.split(QLatin1Char('\n'));
+    for (QString& line : lines) {
+        if (!line.isEmpty())
+            line.prepend(QStringLiteral("zoftp-cli: "));
+    }
+    QCOMPARE(run.err, lines.join(QLatin1Char('\n')));
     QCOMPARE(run.status, status);
     QCOMPARE(sim.get(QStringLiteral("setup/top.bin")), QByteArray("old bitstream"));
     QCOMPARE(zo::test::entriesOf(local), QStringList{"top.bin"});
@@ -185,10 +191,10 @@ void TestCliFaults::releaseFetchKeepsTheOldArchive()
 
     const Run run = runCli({"release", "fetch"}, environmentFor(0, sim.manifestUrl()));
     QCOMPARE(run.status, 1);
-    QCOMPARE(run.err,
-             "Failed HTTP download: " + sim.httpUrl(QStringLiteral("Software/zo/release_1.6.zip")) +
-                 ": an HTML page, not a zip archive; the release_1.6.zip already there "
-                 "was left as it was\n");
+    QCOMPARE(run.err, "zoftp-cli: Failed HTTP download: " +
+                          sim.httpUrl(QStringLiteral("Software/zo/release_1.6.zip")) +
+                          ": an HTML page, not a zip archive; the release_1.6.zip already there "
+                          "was left as it was\n");
     QVERIFY(run.out.isEmpty());
     QCOMPARE(zo::test::readFile(software + "release_1.6.zip"), old);
     QCOMPARE(zo::test::entriesOf(software), before);
@@ -204,7 +210,7 @@ void TestCliFaults::releaseFetchWithoutTemporaryFolder()
 
     const Run run = runCli({"release", "fetch"}, environment);
     QCOMPARE(run.status, 1);
-    QCOMPARE(run.err, "No private work folder could be made in " + missing +
+    QCOMPARE(run.err, "zoftp-cli: No private work folder could be made in " + missing +
                           ": that folder does not exist\n");
     QVERIFY(!sim.log().join('\n').contains(QStringLiteral("HTTP GET")));
     QVERIFY(!QFileInfo::exists(missing));

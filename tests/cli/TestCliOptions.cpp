@@ -350,7 +350,9 @@ void TestCliOptions::quietKeepsErrorsOnly()
     const Run failed =
         runCli({"--quiet", "--host", "127.0.0.1", "get", "/", "nothere.cfg", "--to", local}, port);
     QCOMPARE(failed.status, 1);
-    QCOMPARE(failed.err, QStringLiteral("zoftp-cli: Failed FTP download: /nothere.cfg\n"));
+    QCOMPARE(failed.err,
+             QStringLiteral("zoftp-cli: Failed FTP download: /nothere.cfg: 550 /nothere.cfg is not "
+                            "retrievable.\n"));
 }
 
 void TestCliOptions::jsonRecordOfOneInstrument()

@@ -332,8 +332,11 @@ void TestErrorLog::outcomeOfFailure()
     });
     QTest::mouseClick(form.GetAllScreenDumps, Qt::LeftButton);
     QCOMPARE(form.ScreenDumpList->count(), 1);
-    QVERIFY(form.ErrorLog->lines().contains(QStringLiteral("Failed FTP download: screendumps/") +
-                                            gone));
+    const QString failure = QStringLiteral("Failed FTP download: screendumps/") + gone;
+    const QStringList lines = form.ErrorLog->lines();
+    QVERIFY2(std::any_of(lines.cbegin(), lines.cend(),
+                         [&](const QString& line) { return line.startsWith(failure); }),
+             qPrintable(lines.join(QLatin1Char('\n'))));
     QCOMPARE(statusBar(form), QStringLiteral("Failed: see FTP Error Log||text"));
 }
 

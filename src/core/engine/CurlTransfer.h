@@ -41,9 +41,23 @@ struct ItemOutcome
     bool ok = false;
     bool deleteRefused = false;
     QList<TFileDetailItem> details;
-    bool folderMissing = false; // a listing of a folder the server does not have
     // why the item failed, where that is known
     QString cause;
+    bool folderMissing = false; // a listing of a folder the server does not have
+
+    static ItemOutcome succeeded()
+    {
+        ItemOutcome outcome;
+        outcome.ok = true;
+        return outcome;
+    }
+    static ItemOutcome failed(QString why, bool refusedDelete = false)
+    {
+        ItemOutcome outcome;
+        outcome.deleteRefused = refusedDelete;
+        outcome.cause = std::move(why);
+        return outcome;
+    }
 };
 
 // One transfer session over libcurl: one easy handle, so consecutive items to the same server

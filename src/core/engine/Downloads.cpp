@@ -180,7 +180,7 @@ ItemOutcome ftpDownload(CurlTransfer& session, const ItemJob& job)
     }
     if (!target.commit())
         return failed(target.cannotCreateCause());
-    return {true, false, {}, {}};
+    return ItemOutcome::succeeded();
 }
 
 ItemOutcome httpDownload(CurlTransfer& session, const ItemJob& job)
@@ -243,7 +243,7 @@ ItemOutcome httpDownload(CurlTransfer& session, const ItemJob& job)
     }
     if (!target.commit())
         return failed(target.cannotCreateCause());
-    return {true, false, {}, {}};
+    return ItemOutcome::succeeded();
 }
 
 } // namespace zo

@@ -73,14 +73,14 @@ ItemOutcome ftpDelete(CurlTransfer& session, const ItemJob& job)
     const QString name = deletedName(job);
     if (name.isEmpty() || hasControlCharacter(name) || hasControlCharacter(job.targetDir)) {
         session.report(kErrorUnsafeName, texts::kRefusedToDelete.arg(name));
-        return {false, true, {}, texts::kCauseUnsafeName};
+        return ItemOutcome::failed(texts::kCauseUnsafeName, true);
     }
     FolderCommands folder(session, job, job.targetDir);
     if (folder.send({deleteCommand(name)}))
-        return {true, false, {}, {}};
+        return ItemOutcome::succeeded();
     const CurlRequest& request = folder.request();
     if (request.result == CURLE_QUOTE_ERROR || request.result == CURLE_REMOTE_ACCESS_DENIED)
-        return {false, true, {}, request.refusal()};
+        return ItemOutcome::failed(request.refusal(), true);
     ItemOutcome outcome;
     outcome.cause =
         session.reportFtpFailure(request, job, texts::kDuringDeletion + job.targetDir + name);
@@ -93,7 +93,7 @@ ItemOutcome ftpList(CurlTransfer& session, const ItemJob& job)
     pattern.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (hasControlCharacter(pattern)) {
         session.report(kErrorUnsafeName, texts::kRefusedToList.arg(pattern));
-        return {false, false, {}, texts::kCauseUnsafeName};
+        return ItemOutcome::failed(texts::kCauseUnsafeName);
     }
     const qsizetype cut = pattern.lastIndexOf(QLatin1Char('/'));
     const QString folder = pattern.left(cut + 1);
