@@ -82,6 +82,8 @@ ItemOutcome CurlTransfer::run(const ItemJob& job)
         return ftpDelete(*this, job);
     case wpFtpList:
         return ftpList(*this, job);
+    case wpFtpRename:
+        return ftpRename(*this, job);
     case wpHttp:
         return httpDownload(*this, job);
     default:

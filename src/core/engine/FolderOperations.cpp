@@ -84,6 +84,29 @@ ItemOutcome ftpDelete(CurlTransfer& session, const ItemJob& job)
     return {};
 }
 
+ItemOutcome ftpRename(CurlTransfer& session, const ItemJob& job)
+{
+    const QString& from = job.url;
+    const QString& to = job.targetFilename;
+    for (const QString& name : {from, to}) {
+        if (name.isEmpty() || hasControlCharacter(name) || name.contains(QLatin1Char('/')) ||
+            hasControlCharacter(job.targetDir)) {
+            session.report(kErrorUnsafeName, texts::kRefusedToRename.arg(from, to));
+            return {};
+        }
+    }
+    FolderCommands folder(session, job, job.targetDir);
+    folder.setTalk(FolderCommands::Talk::Steady);
+    if (folder.send(renameCommands(from, to)))
+        return {true, false, {}};
+    // a refusal leaves the file as it was, and the item's failure says so
+    const CURLcode result = folder.request().result;
+    if (result != CURLE_QUOTE_ERROR && result != CURLE_REMOTE_ACCESS_DENIED)
+        session.reportFtpFailure(folder.request(), job,
+                                 texts::kDuringRename + job.targetDir + from);
+    return {};
+}
+
 ItemOutcome ftpList(CurlTransfer& session, const ItemJob& job)
 {
     QString pattern = job.url;

@@ -107,6 +107,7 @@ struct PlannedItem
 {
     int index = 0;
     ItemJob job;
+    bool endsBatchOnFailure = false;
 };
 
 } // namespace
@@ -138,7 +139,7 @@ void TWebCopy::Execute()
         if (!Items[index].Active)
             continue;
         ++ordinal;
-        PlannedItem item{index, jobFor(Items[index])};
+        PlannedItem item{index, jobFor(Items[index]), Items[index].EndsBatchOnFailure};
         // progress arrives as often as blocks move; the window needs only the latest figure
         item.job.progress = latestOnThreadOf<quint64, quint64>(
             this, [self = QPointer<TWebCopy>(this), run, ordinal](quint64 size, quint64 total) {
@@ -165,6 +166,7 @@ void TWebCopy::Execute()
                 },
                 Qt::QueuedConnection);
             ItemOutcome outcome = session->run(plan[position].job);
+            const bool endsBatch = !outcome.ok && plan[position].endsBatchOnFailure;
             QMetaObject::invokeMethod(
                 this,
                 [this, run, index, outcome = std::move(outcome)] {
@@ -174,6 +176,8 @@ void TWebCopy::Execute()
             std::unique_lock lock(run->mutex);
             run->changed.wait(
                 lock, [&] { return run->stopped || run->handled > static_cast<int>(position); });
+            if (endsBatch)
+                break;
         }
         // closing the connection says goodbye to the server: not on the caller's thread
         session->close();
@@ -202,7 +206,8 @@ void TWebCopy::finishItem(BatchRun& run, int index, const ItemOutcome& outcome)
     if (run.stopped)
         return;
     Items[index].FileDetails = outcome.details;
-    Items[index].Success = outcome.ok && !m_cancel;
+    // a rename happens whole or not at all: what it did stands, cancel or not
+    Items[index].Success = outcome.ok && (!m_cancel || Items[index].Protocol == wpFtpRename);
     if (outcome.deleteRefused && !m_cancel) {
         const QPointer<TWebCopy> self(this);
         Q_EMIT OnRemovedFileFailed(index);

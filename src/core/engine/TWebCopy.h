@@ -25,6 +25,8 @@ enum TWebCopyProtocol : quint8
     wpFtpDelete = 7,
     wpFtpList = 8,
     wpFtpTest = 9,
+    // Renames a file in TargetDir from URL to TargetFilename.
+    wpFtpRename = 10,
 };
 
 // One entry that a listing item found.
@@ -64,6 +66,9 @@ struct TWebCopyItem
     // per file); a file that arrives with another length is checked against the size the
     // instrument gives then.
     qint64 ListedSize = -1;
+    // When this item fails, the items after it do not run: a sequence whose later steps are
+    // safe only once the earlier ones have happened.
+    bool EndsBatchOnFailure = false;
 };
 
 // The batch: an ordered collection whose items keep their addresses while it grows.
