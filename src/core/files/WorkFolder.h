@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <memory>
 
 namespace zo {
 
@@ -12,17 +13,19 @@ class WorkFolder
 {
 public:
     WorkFolder();
+    ~WorkFolder();
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
 
-    bool isValid() const { return m_folder.isValid(); }
+    bool isValid() const;
     // The folder in native form, ending with a separator; empty when it could not be made.
     QString path() const;
     // Why no folder could be made, as the user reads it; empty when it was made.
     QString problem() const;
 
 private:
-    QTemporaryDir m_folder;
+    // none when the platform names no temporary folder that exists
+    std::unique_ptr<QTemporaryDir> m_folder;
 };
 
 } // namespace zo
