@@ -78,9 +78,12 @@ int releaseInstallCommand(const Invocation& call)
     steps.afterUpload = [] {
         say(texts::kUploadCompleted);
     };
-    const BatchResult result =
-        installRelease(session.batches(), session.zip(), software + *release, steps);
-    return session.cancelled() ? kExitFailed : statusOf(result);
+    const InstallOutcome outcome = installRelease(
+        session.batches(), session.zip(), {software + *release, *release, call.host}, steps);
+    say(outcome.line);
+    if (outcome.installed)
+        return kExitOk;
+    return outcome.unreachable ? kExitUnreachable : kExitFailed;
 }
 
 } // namespace
