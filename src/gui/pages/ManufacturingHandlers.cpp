@@ -1,18 +1,34 @@
 // The Manufacturing page: recovery files and the instrument's configuration file.
 
 #include "core/pages/PageOperations.h"
+#include "core/pages/PageTexts.h"
 #include "gui/widgets/Dialogs.h"
 #include "gui/window/ZoFtpForm.h"
+
+#include <QScopeGuard>
 
 namespace zo {
 
 void TZoFtpForm::DeleteRecoveryFilesClick()
 {
+    if (pressedWhileCommandRuns(WindowCommand::DeleteRecoveryFiles))
+        return;
+    // the button's dots promise a question
+    if (!confirmDestructive(
+            this,
+            texts::kConfirmDeleteRecoveryFiles.arg(recoveryFiles().size()).arg(addressText())))
+        return;
+    if (!ToggleBusy(WindowCommand::DeleteRecoveryFiles))
+        return;
+    const auto ended = qScopeGuard([this] { endCommand(); });
     deleteRecoveryFiles(*m_batches);
 }
 
 void TZoFtpForm::GetConfigFileClick()
 {
+    if (!ToggleBusy(WindowCommand::GetConfigFile))
+        return;
+    const auto ended = qScopeGuard([this] { endCommand(); });
     const QString refusal = deviceFolderRefusal(DataDir, addressText());
     if (!refusal.isEmpty()) {
         showErrorOk(this, refusal);
@@ -23,6 +39,9 @@ void TZoFtpForm::GetConfigFileClick()
 
 void TZoFtpForm::PutConfigFileClick()
 {
+    if (!ToggleBusy(WindowCommand::PutConfigFile))
+        return;
+    const auto ended = qScopeGuard([this] { endCommand(); });
     const QString refusal = deviceFolderRefusal(DataDir, addressText());
     if (!refusal.isEmpty()) {
         showErrorOk(this, refusal);

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace zo {
 
@@ -48,10 +49,8 @@ void TZoFtpForm::ScreenDumpListClick()
 
 void TZoFtpForm::GetAllScreenDumpsClick()
 {
-    // a press while a batch of another command runs cannot start; one while Busy cancels
-    if (!Busy && refuseWhileBatchRuns())
-        return;
-    if (ToggleBusy()) {
+    // a second press cancels, a press while another command runs is refused
+    if (ToggleBusy(WindowCommand::GetAll)) {
         SavedGetAllCaption = GetAllScreenDumps->text();
         GetAllScreenDumps->setText(texts::kCaptionCancel);
         QString refusal = deviceFolderRefusal(DataDir, addressText());
@@ -66,8 +65,7 @@ void TZoFtpForm::GetAllScreenDumpsClick()
         if (!refusal.isEmpty())
             showErrorOk(this, refusal);
         RefreshScreenDumpList();
-        Busy = false;
-        RefreshList->setEnabled(true);
+        endCommand();
     }
     if (!SavedGetAllCaption.isEmpty())
         GetAllScreenDumps->setText(SavedGetAllCaption);
@@ -77,18 +75,35 @@ void TZoFtpForm::DeleteScreenDumpClick()
 {
     if (ScreenDumpList->itemIndex() < 0)
         return;
-    if (!askYesNo(this, texts::kConfirmDeleteScreenDump))
+    if (pressedWhileCommandRuns(WindowCommand::DeleteScreenDump))
         return;
-    deleteScreenDumps(*m_batches, {ScreenDumpList->selectedLine()});
+    const QString name = ScreenDumpList->selectedLine();
+    if (!confirmDestructive(this, texts::kConfirmDeleteScreenDump +
+                                      texts::kDeletesScreenDump.arg(name, addressText())))
+        return;
+    if (!ToggleBusy(WindowCommand::DeleteScreenDump))
+        return;
+    const auto ended = qScopeGuard([this] { endCommand(); });
+    deleteScreenDumps(*m_batches, {name});
 }
 
 void TZoFtpForm::DeleteAllScreenDumpsClick()
 {
     if (ScreenDumpList->itemIndex() < 0)
         return;
-    if (!askYesNo(this, texts::kConfirmDeleteAllScreenDumps))
+    if (!ToggleBusy(WindowCommand::DeleteAllScreenDumps))
         return;
-    deleteAllScreenDumps(*m_batches);
+    const auto ended = qScopeGuard([this] { endCommand(); });
+    // the question tells how many go: the instrument's own list, read first, says
+    QStringList names;
+    const BatchResult listed = m_batches->ListRemoteFiles(kScreenDumpPattern, names, false);
+    if (!listed.succeeded() || listed.cancelled || listed.unreachable || names.isEmpty())
+        return;
+    if (!confirmDestructive(this,
+                            texts::kConfirmDeleteAllScreenDumps +
+                                texts::kDeletesAllScreenDumps.arg(names.size()).arg(addressText())))
+        return;
+    deleteScreenDumps(*m_batches, names);
 }
 
 void TZoFtpForm::CopyScreenDumpClick()

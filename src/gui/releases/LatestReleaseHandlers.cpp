@@ -10,20 +10,22 @@
 #include "gui/widgets/OfficeStatusBar.h"
 #include "gui/window/ZoFtpForm.h"
 
+#include <QScopeGuard>
+
 namespace zo {
 
 void TZoFtpForm::RefreshListClick()
 {
-    // pressed again while its own downloads (or any other batch) run
-    if (refuseWhileBatchRuns())
+    // pressed again while its own downloads (or any other command) run
+    if (!ToggleBusy(WindowCommand::GetLatest))
         return;
+    const auto ended = qScopeGuard([this] { endCommand(); });
     // without a data folder the archive would land in whatever folder the program started in
     if (DataDir.isEmpty()) {
         showErrorOk(this, texts::kNoSoftwareFolder);
         return;
     }
     const QString tempDir = MakeTempDir();
-    Busy = true;
     const LatestRelease latest = fetchLatestRelease(*m_batches, tempDir, softwareFolder());
     switch (latest.step) {
     case LatestRelease::Step::ManifestUnreadable:
@@ -41,7 +43,6 @@ void TZoFtpForm::RefreshListClick()
             StatusBar->setPanelText(0, texts::kDownloadCompleted);
         break;
     }
-    Busy = false;
 }
 
 } // namespace zo
