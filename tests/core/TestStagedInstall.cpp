@@ -101,7 +101,7 @@ bool putAll(const test::ZoSim& sim, const Folder& files)
 QStringList workFoldersLeft()
 {
     return test::entriesOf(test::testHome() + QStringLiteral("/tmp"))
-        .filter(QRegularExpression(QStringLiteral("^") + kWorkFolderPrefix));
+        .filter(QRegularExpression(QStringLiteral("^") + kWorkFolderPrefix + QLatin1Char('-')));
 }
 
 QByteArray content(const QString& name, int size = 3000)
