@@ -13,6 +13,8 @@
 #include "core/window/ProductNames.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
 #include <QMap>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -137,6 +139,7 @@ private Q_SLOTS:
     void archiveWithEntriesThatCannotBeWritten();
     void addressEditedMeanwhile();
     void cleanUpIsNotStoppedByTheCancel();
+    void cleanUpEndsSoonWhenTheInstrumentIsSilent();
 
 private:
     QString release(const QList<ZipEntry>& entries);
@@ -521,6 +524,30 @@ void TestStagedInstall::cleanUpIsNotStoppedByTheCancel()
     QVERIFY(listed.has_value());
     QCOMPARE(*listed, QStringList{"z"});
     QCOMPARE(sim.filesIn("setup"), QStringList{"z"});
+}
+
+void TestStagedInstall::cleanUpEndsSoonWhenTheInstrumentIsSilent()
+{
+    // a listener that takes the connection and never says a word
+    QTcpServer silent;
+    QVERIFY(silent.listen(QHostAddress(kHost), 0));
+    Rig rig(silent.serverPort());
+    QList<FolderStep> steps;
+    for (const char* name : {"a", "b", "c", "d", "e", "f"})
+        steps << FolderStep{FolderStep::Delete, QString::fromLatin1(name), {}, false};
+    std::optional<QStringList> listed;
+    QElapsedTimer clock;
+    clock.start();
+
+    const BatchResult result = rig.batches.CleanUpRemoteFolder("/setup/", steps, &listed);
+
+    // one wait of the clean-up's own limit, not one per step, nor the 15 s and 60 s of the rest
+    QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY(result.unreachable);
+    for (const FolderStep& step : std::as_const(steps))
+        QVERIFY(!step.done);
+    QVERIFY(!listed.has_value());
+    QCOMPARE(rig.host.log.size(), 1);
 }
 
 ZO_TEST_MAIN(TestStagedInstall, QCoreApplication, false)

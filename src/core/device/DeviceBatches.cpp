@@ -43,6 +43,7 @@ DeviceBatches::DeviceBatches(TWebCopy& webCopy, BatchHost& host)
     });
     m_cleanUpCopy->setConnectTimeoutMs(kCleanUpLimitMs);
     m_cleanUpCopy->setStallTimeoutMs(kCleanUpLimitMs);
+    m_cleanUpCopy->setRequestTimeoutMs(kCleanUpLimitMs);
     QObject::connect(m_cleanUpCopy.get(), &TWebCopy::OnErrorInfo, m_cleanUpCopy.get(),
                      [this](int code, const QString& text) { handleCleanUpError(code, text); });
 }

@@ -125,6 +125,7 @@ void TWebCopy::Execute()
     settings.passive = FTPPassive;
     settings.connectTimeoutMs = m_connectTimeoutMs;
     settings.stallTimeoutMs = m_stallTimeoutMs;
+    settings.requestTimeoutMs = m_requestTimeoutMs;
     settings.cancel = &m_cancel;
     settings.reportError = [this](int code, const QString& text) {
         QMetaObject::invokeMethod(

@@ -121,6 +121,9 @@ public:
     // Bounded waits; tests shorten them.
     void setConnectTimeoutMs(int milliseconds) { m_connectTimeoutMs = milliseconds; }
     void setStallTimeoutMs(int milliseconds) { m_stallTimeoutMs = milliseconds; }
+    // The longest any one request may take, connecting included; 0 for no such limit. For
+    // talk that must end soon whatever the server does, such as a clean-up.
+    void setRequestTimeoutMs(int milliseconds) { m_requestTimeoutMs = milliseconds; }
     int connectTimeoutMs() const { return m_connectTimeoutMs; }
     int stallTimeoutMs() const { return m_stallTimeoutMs; }
 
@@ -146,6 +149,7 @@ private:
     std::atomic_bool m_shutDown{false};
     int m_connectTimeoutMs = 15000;
     int m_stallTimeoutMs = 60000;
+    int m_requestTimeoutMs = 0;
 };
 
 } // namespace zo
