@@ -164,6 +164,8 @@ void TestCliInstall::interruptedUpload()
 
     QCOMPARE(run.status, 1);
     QVERIFY2(run.err.contains(QStringLiteral("ABORTED!\n")), qPrintable(run.err));
+    // a file that was stopped or never began did not fail
+    QVERIFY2(!run.err.contains(QStringLiteral("Failed")), qPrintable(run.err));
     QCOMPARE(linesOf(run.err).last(), QStringLiteral("The instrument keeps its previous software: "
                                                      "the installation was cancelled"));
     QCOMPARE(setupOf(sim), before);

@@ -131,6 +131,7 @@ private Q_SLOTS:
     void faultsLeaveSetupAsItWas_data();
     void faultsLeaveSetupAsItWas();
     void cancelMidUpload();
+    void cancelBetweenUploadAndSwap();
     void cancelDuringTheSwap();
     void instrumentGoneDuringTheSwap();
     void unreachableInstrument();
@@ -342,6 +343,28 @@ void TestStagedInstall::cancelMidUpload()
     QCOMPARE(sim.countCommands("RNFR"), 0);
     // the clean-up went ahead after the cancel
     QVERIFY(sim.countCommands("DELE") > 0);
+}
+
+void TestStagedInstall::cancelBetweenUploadAndSwap()
+{
+    test::ZoSim sim;
+    QVERIFY(putAll(sim, m_before));
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    const QString archive = release(m_entries);
+    Rig rig(sim.ftpPort());
+    // the last file has arrived whole: the upload as such succeeded
+    QObject::connect(&rig.webCopy, &TWebCopy::OnFileDone, [&](int idx) {
+        if (rig.webCopy.Items[idx].Protocol == wpFtpUpload && idx == rig.webCopy.Items.Count() - 1)
+            rig.batches.cancelCommand();
+    });
+
+    const InstallOutcome outcome = rig.install(archive);
+
+    QCOMPARE(outcome.line, QStringLiteral("The instrument keeps its previous software: the "
+                                          "installation was cancelled"));
+    QCOMPARE(setupOf(sim), m_before);
+    QCOMPARE(sim.countCommands("STOR"), 4);
+    QCOMPARE(sim.countCommands("RNFR"), 0);
 }
 
 void TestStagedInstall::cancelDuringTheSwap()

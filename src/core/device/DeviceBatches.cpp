@@ -232,7 +232,8 @@ BatchResult DeviceBatches::transfer(const QString& localDir, const QString& remo
         for (int index = 0; index < m_webCopy.Items.Count(); ++index)
             (*how.successes)[index] = m_webCopy.Items[index].Success;
     }
-    if (m_host.isBusy())
+    // a batch the user cancelled did not fail: what it did not do, it was told not to
+    if (m_host.isBusy() && !result.cancelled)
         ReportFailedTransfers();
     m_webCopy.Items.Clear();
     return result;

@@ -60,7 +60,10 @@ InstallOutcome Install::run()
     }
 
     StagedInstall staged(m_batches, work.path(), planStagedFiles(names, unitNames));
-    if (!staged.upload() || cancelled()) {
+    const bool uploaded = staged.upload();
+    if (uploaded && cancelled())
+        staged.noteCancelled();
+    if (!uploaded || cancelled()) {
         staged.rollBack();
         return ended(staged);
     }

@@ -119,6 +119,11 @@ void StagedInstall::takeProblemOf(const BatchResult& result, const QString& fail
         m_problem = failedStep;
 }
 
+void StagedInstall::noteCancelled()
+{
+    m_problem = texts::kInstallCancelled;
+}
+
 bool StagedInstall::upload()
 {
     QStringList names;

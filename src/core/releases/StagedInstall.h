@@ -65,6 +65,8 @@ public:
     // Gives the files their names, each old one moved aside first. False when not every file
     // has its name; problem() says why.
     bool swap();
+    // The command was cancelled between two steps.
+    void noteCancelled();
     // After a complete swap: the backups go.
     void removeBackups();
     // After a failure or a cancel: the swapped files put back, the temporaries removed.

@@ -31,6 +31,7 @@ void TZoFtpForm::CopySwToZoClick()
         return;
     if (!ToggleBusy(WindowCommand::CopyToZo))
         return;
+    const auto ended = qScopeGuard([this] { endCommand(); });
     CopySwToZo->setText(texts::kCaptionCancel);
 
     InstallSteps steps;
@@ -50,7 +51,6 @@ void TZoFtpForm::CopySwToZoClick()
         StatusBar->setPanelText(0, texts::kUploadCompleted);
     };
     const InstallOutcome outcome = installRelease(*m_batches, *ZipBuilder, request, steps);
-    endCommand();
     showCommandOutcome(outcome.line);
     if (!outcome.installed)
         ErrorLog->addLine(outcome.line);
