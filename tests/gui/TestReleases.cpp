@@ -166,6 +166,7 @@ private Q_SLOTS:
     void cancelDuringUpload();
     void cancelDuringExtraction();
     void failedUploadIsNotCompleted();
+    void instrumentThatCannotRename();
     void corruptArchiveChangesNothing_data();
     void corruptArchiveChangesNothing();
     void hostileArchiveIsRefused();
@@ -577,6 +578,36 @@ void TestReleases::failedUploadIsNotCompleted()
     QCOMPARE(form.CopySwToZo->text(), kCopyToZoAfterwards);
     QVERIFY(!form.Busy);
     QCOMPARE(workFoldersLeft(), QStringList());
+}
+
+void TestReleases::instrumentThatCannotRename()
+{
+    QCOMPARE(test::writeZip(softwareFolder() + "release_4.zip",
+                            {{"zoapp", "new app"}, {"fpga/top.bin", "new bitstream"}}),
+             QString());
+    test::ZoSim sim({QStringLiteral("--fail-rename"), QStringLiteral("*")});
+    QVERIFY(sim.put("setup/top.bin", "old bitstream"));
+    QVERIFY(sim.put("setup/zoapp", "old app"));
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    test::WindowRig rig(sim);
+    TZoFtpForm& form = rig.form();
+    clickRelease(form, "release_4.zip");
+
+    test::DialogRecorder dialogs;
+    dialogs.answers << MessageButton::Yes;
+    QTest::mouseClick(form.CopySwToZo, Qt::LeftButton);
+
+    // nothing of the old release was touched, and the window says so where it is seen
+    const QString outcome =
+        QStringLiteral("The instrument keeps its previous software: setup/top.bin could not be "
+                       "renamed to top.bin.zo-old");
+    QCOMPARE(form.StatusBar->panelText(0), outcome);
+    QCOMPARE(form.ErrorLog->lines(), QStringList{outcome});
+    QCOMPARE(form.MainPager->currentWidget(), form.ErrorLogPage);
+    QCOMPARE(sim.filesIn("setup"), (QStringList{"top.bin", "zoapp"}));
+    QCOMPARE(sim.get("setup/top.bin"), QByteArray("old bitstream"));
+    QCOMPARE(sim.get("setup/zoapp"), QByteArray("old app"));
+    QVERIFY(!form.Busy);
 }
 
 void TestReleases::corruptArchiveChangesNothing_data()

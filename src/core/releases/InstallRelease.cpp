@@ -108,6 +108,7 @@ bool Install::extract(const WorkFolder& work, QStringList& names, QString& probl
 InstallOutcome Install::unchanged(const QString& problem, const StagedInstall* staged) const
 {
     InstallOutcome outcome;
+    outcome.cancelled = cancelled();
     outcome.line = texts::kKeepsPreviousSoftware.arg(problem);
     if (staged) {
         if (const QStringList left = staged->temporaries(false); !left.isEmpty())
@@ -137,6 +138,7 @@ InstallOutcome Install::ended(const StagedInstall& staged) const
         break;
     }
     outcome.unreachable = m_batches.commandUnreachable();
+    outcome.cancelled = cancelled();
     return outcome;
 }
 

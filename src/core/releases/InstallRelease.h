@@ -35,6 +35,7 @@ struct InstallOutcome
 {
     bool installed = false;
     bool unreachable = false; // the instrument could not be reached at all
+    bool cancelled = false;   // the user stopped it
     // What the instrument now holds, in a line the user reads: "release_1.6.zip installed on
     // 127.0.0.1", "The instrument keeps its previous software: ...", or which files are new
     // and which wait under backup names when they could not be put back.

@@ -11,6 +11,7 @@
 
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QTabWidget>
 
 namespace zo {
 
@@ -52,8 +53,12 @@ void TZoFtpForm::CopySwToZoClick()
     };
     const InstallOutcome outcome = installRelease(*m_batches, *ZipBuilder, request, steps);
     showCommandOutcome(outcome.line);
-    if (!outcome.installed)
-        ErrorLog->addLine(outcome.line);
+    if (outcome.installed)
+        return;
+    ErrorLog->addLine(outcome.line);
+    // what the instrument holds after a failure is shown; the user knows what a cancel did
+    if (!outcome.cancelled)
+        MainPager->setCurrentWidget(ErrorLogPage);
 }
 
 void TZoFtpForm::ZipBuilderTotalProgress(qint64 /*TotalSize*/, int PerCent)
