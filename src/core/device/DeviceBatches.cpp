@@ -232,8 +232,8 @@ BatchResult DeviceBatches::transfer(const QString& localDir, const QString& remo
         for (int index = 0; index < m_webCopy.Items.Count(); ++index)
             (*how.successes)[index] = m_webCopy.Items[index].Success;
     }
-    // a batch the user cancelled did not fail: what it did not do, it was told not to
-    if (m_host.isBusy() && !result.cancelled)
+    // the items of a cancelled command did not fail: what they did not do, they were told not to
+    if (m_host.isBusy() && !commandCancelled())
         ReportFailedTransfers();
     m_webCopy.Items.Clear();
     return result;
