@@ -150,7 +150,11 @@ bool touched(const test::ZoSim& sim, Command command)
         trace = QStringLiteral("patterns");
         break;
     }
-    return !sim.log().filter(trace).isEmpty();
+    // the web server's log lines ("HTTP GET /Software/zo/setup3.ini") name no instrument's file
+    const QStringList lines = sim.log().filter(trace);
+    return std::any_of(lines.begin(), lines.end(), [command](const QString& line) {
+        return command == Command::GetLatest || line.startsWith(QStringLiteral("FTP "));
+    });
 }
 
 } // namespace
