@@ -125,8 +125,9 @@ int windowLatency(const QMap<QString, QString>& options)
     return 0;
 }
 
-// The download in the window, and the busy button's second press (ToggleBusy, which cancels)
-// once a share of the file has arrived: the time from that press until TransferFiles returns.
+// The download in the window as a "Get All" command, and that button's second press
+// (ToggleBusy, which cancels) once a share of the file has arrived: the time from that press
+// until TransferFiles returns.
 int cancelDelay(const QMap<QString, QString>& options)
 {
     const auto setup = downloadSetup(options);
@@ -149,13 +150,14 @@ int cancelDelay(const QMap<QString, QString>& options)
                          pressed = true;
                          pressedAt = size;
                          sincePress.start();
-                         form.ToggleBusy(); // Busy was set: this press cancels
+                         // the running command's own button: this press cancels
+                         form.ToggleBusy(zo::WindowCommand::GetAll);
                      });
 
-    form.Busy = true;
+    form.ToggleBusy(zo::WindowCommand::GetAll);
     form.TransferFiles(setup->folder, setup->remotePrefix, {setup->file}, false);
     const qint64 delayNs = pressed ? sincePress.nsecsElapsed() : -1;
-    form.Busy = false;
+    form.endCommand();
 
     std::printf("cancel_ms=%.1f pressed_at_bytes=%llu\n", milliseconds(delayNs),
                 static_cast<unsigned long long>(pressedAt));

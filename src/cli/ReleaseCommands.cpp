@@ -94,10 +94,17 @@ int releaseInstallCommand(const Invocation& call)
     steps.afterUpload = [&call] {
         call.report.status(texts::kUploadCompleted);
     };
-    const BatchResult result =
-        installRelease(session.batches(), session.zip(), software + *release, steps);
-    const int status = call.report.finish(result);
-    return session.cancelled() ? kExitFailed : status;
+    const InstallOutcome outcome = installRelease(
+        session.batches(), session.zip(), {software + *release, *release, call.host}, steps);
+    // the line says what the instrument now holds
+    if (outcome.installed) {
+        call.report.status(outcome.line);
+        return kExitOk;
+    }
+    call.report.error(outcome.line);
+    if (session.cancelled())
+        return kExitFailed;
+    return outcome.unreachable ? kExitUnreachable : kExitFailed;
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // Extracting release archives: every file flat into one folder, replacing, with progress; a
-// broken archive or folder told and never half written; entries that aim outside kept inside.
+// broken archive or folder told and never half written; an archive with an entry that cannot be
+// written here, or that would unpack to far more than it is, refused before anything is written.
 
 #include "TestEnvironment.h"
 #include "ZipArchives.h"
+#include "core/files/ArchiveRules.h"
 #include "core/files/TZipBuilder.h"
 
 #include <QCoreApplication>
@@ -53,6 +55,21 @@ QStringList partFilesIn(const QString& folder)
     return test::treeOf(folder).filter(QStringLiteral(".part"));
 }
 
+// Data that packs about as well as programs do: a block of noise, repeated. One repeated byte
+// would pack a thousand times and be refused as a bomb.
+QByteArray noiseBlock(int size = 8192, int seed = 0)
+{
+    QByteArray data(size, Qt::Uninitialized);
+    quint32 state = 2463534242u + static_cast<quint32>(seed);
+    for (int at = 0; at < size; ++at) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        data[at] = static_cast<char>(state & 0xFF);
+    }
+    return data;
+}
+
 } // namespace
 
 class TestZipBuilder : public QObject
@@ -64,12 +81,16 @@ private Q_SLOTS:
     void writesEveryFileFlat();
     void replacesFilesOfTheSameName();
     void progressRisesToTheEnd();
-    void claimedSizesKeepProgressInRange_data();
-    void claimedSizesKeepProgressInRange();
+    void claimedSizesAreHeldToTheirWord_data();
+    void claimedSizesAreHeldToTheirWord();
+    void bombsAreRefusedBeforeWriting_data();
+    void bombsAreRefusedBeforeWriting();
     void failuresAreReported_data();
     void failuresAreReported();
-    void entriesAimingOutsideStayInside_data();
-    void entriesAimingOutsideStayInside();
+    void entryNames_data();
+    void entryNames();
+    void entriesThatCannotBeWrittenRefuseTheArchive_data();
+    void entriesThatCannotBeWrittenRefuseTheArchive();
     void cancelLeavesNoPartialFile();
 
 private:
@@ -154,34 +175,78 @@ void TestZipBuilder::progressRisesToTheEnd()
     QCOMPARE(running.last().second, 100);
 }
 
-void TestZipBuilder::claimedSizesKeepProgressInRange_data()
+void TestZipBuilder::claimedSizesAreHeldToTheirWord_data()
 {
     QTest::addColumn<quint64>("claimed");
+    QTest::addColumn<QString>("problem");
     // two of them add up past the largest signed 64-bit number
-    QTest::newRow("beyond any disk") << quint64(0x7FFFFFFFFFFFFF00);
-    QTest::newRow("largest there is") << quint64(0xFFFFFFFFFFFFFFFF);
-    QTest::newRow("far too small") << quint64(16);
+    QTest::newRow("beyond any disk") << quint64(0x7FFFFFFFFFFFFF00) << "times its packed size";
+    QTest::newRow("largest there is") << quint64(0xFFFFFFFFFFFFFFFF) << "times its packed size";
+    // found only while writing: the entry is stopped at the size it declares
+    QTest::newRow("far too small") << quint64(16) << "holds more than the 16 bytes it declares";
 }
 
-void TestZipBuilder::claimedSizesKeepProgressInRange()
+void TestZipBuilder::claimedSizesAreHeldToTheirWord()
 {
     QFETCH(quint64, claimed);
+    QFETCH(QString, problem);
     const QString archive = path("claims.zip");
     const QByteArray content = pattern(5000);
     QCOMPARE(test::writeZipClaimingSize(archive, {"one.bin", "two.bin"}, content, claimed),
              QString());
     Extractor extractor;
-    extractor.extract(archive, path("out/"));
+    QCOMPARE(extractor.extract(archive, path("out/")), 0);
 
+    QCOMPARE(extractor.errors.size(), 1);
+    QVERIFY2(extractor.errors.first().contains(problem), qPrintable(extractor.errors.first()));
+    QVERIFY2(extractor.errors.first().contains(archive), qPrintable(extractor.errors.first()));
+    QVERIFY2(extractor.errors.first().contains("\"one.bin\""),
+             qPrintable(extractor.errors.first()));
     QCOMPARE(extractor.progress.last(), qMakePair(qint64(0), 101));
     for (const auto& [total, percent] : extractor.progress.mid(0, extractor.progress.size() - 1)) {
         QVERIFY2(total >= 0, qPrintable(QString::number(total)));
         QVERIFY2(percent >= 0 && percent <= 100, qPrintable(QString::number(percent)));
     }
-    // the checksums hold, so what the entries really hold arrives
-    QCOMPARE(extractor.errors, QStringList());
-    QCOMPARE(test::readFile(path("out/one.bin")), content);
-    QCOMPARE(test::readFile(path("out/two.bin")), content);
+    QCOMPARE(test::treeOf(path("out")), QStringList());
+    QCOMPARE(partFilesIn(m_work->path()), QStringList());
+}
+
+void TestZipBuilder::bombsAreRefusedBeforeWriting_data()
+{
+    QTest::addColumn<QList<ZipEntry>>("entries");
+    QTest::addColumn<qint64>("maxSize"); // 0: the program's own limit
+    QTest::addColumn<QString>("problem");
+    // 16 MiB of zeros packs into some 16 KiB
+    QTest::newRow("ratio bomb") << QList<ZipEntry>{{"first.bin", "first"},
+                                                   {"zeros.bin", QByteArray(1024, '\0'),
+                                                    ZipEntry::Deflated, 16 << 10}}
+                                << qint64(0) << "times its packed size";
+    // each entry within the ratio, all of them past the total
+    QTest::newRow("too much in all")
+        << QList<ZipEntry>{{"a.bin", noiseBlock(), ZipEntry::Deflated, 128},
+                           {"b.bin", noiseBlock(8192, 1), ZipEntry::Deflated, 128},
+                           {"c.bin", noiseBlock(8192, 2), ZipEntry::Deflated, 128}}
+        << qint64(2 << 20) << "unpack to more than the 2097152 bytes accepted";
+}
+
+void TestZipBuilder::bombsAreRefusedBeforeWriting()
+{
+    QFETCH(QList<ZipEntry>, entries);
+    QFETCH(qint64, maxSize);
+    QFETCH(QString, problem);
+    const QString archive = path("bomb.zip");
+    QCOMPARE(test::writeZip(archive, entries), QString());
+    Extractor extractor;
+    if (maxSize > 0)
+        extractor.zip.MaxExtractedSize = maxSize;
+    QCOMPARE(extractor.extract(archive, path("out/")), 0);
+
+    QCOMPARE(extractor.errors.size(), 1);
+    QVERIFY2(extractor.errors.first().contains(problem), qPrintable(extractor.errors.first()));
+    QVERIFY(extractor.zip.extractFailed());
+    // not even the folder was made
+    QVERIFY(!QFileInfo::exists(path("out")));
+    QCOMPARE(test::treeOf(m_work->path()), QStringList{"bomb.zip"});
 }
 
 void TestZipBuilder::failuresAreReported_data()
@@ -195,9 +260,9 @@ void TestZipBuilder::failuresAreReported_data()
                                << "archive" << QStringList();
     QTest::newRow("truncated") << "truncated"
                                << "archive" << QStringList();
-    // the whole entries before the damaged one arrive; the damaged one keeps the old copy
+    // the whole entries before the damaged one go again; the old copy of the damaged one stays
     QTest::newRow("bad checksum") << "checksum"
-                                  << "archive" << QStringList{"bad.bin", "good.txt"};
+                                  << "archive" << QStringList{"bad.bin"};
     QTest::newRow("folder cannot be made") << "blocked"
                                            << "folder" << QStringList();
 }
@@ -239,73 +304,126 @@ void TestZipBuilder::failuresAreReported()
     QCOMPARE(extractor.progress.last(), qMakePair(qint64(0), 101));
     QVERIFY(!extractor.zip.isExtracting());
     QCOMPARE(test::treeOf(folder), extracted);
-    if (fault == "checksum") {
-        QCOMPARE(test::readFile(folder + "good.txt"), QByteArray("good"));
+    if (fault == "checksum")
         QCOMPARE(test::readFile(folder + "bad.bin"), QByteArray("the old copy"));
-    }
     QCOMPARE(partFilesIn(m_work->path()), QStringList());
 }
 
-void TestZipBuilder::entriesAimingOutsideStayInside_data()
+void TestZipBuilder::entryNames_data()
 {
-    QTest::addColumn<QList<ZipEntry>>("entries");
-    QTest::addColumn<QStringList>("extracted");
-    const ZipEntry safe{"docs/safe.txt", "safe"};
-    const QStringList evilAndSafe{"evil.txt", "safe.txt"};
-    QTest::newRow("parent folder") << QList<ZipEntry>{{"../evil.txt", "E"}, safe} << evilAndSafe;
-    QTest::newRow("far up") << QList<ZipEntry>{{"../../../../evil.txt", "E"}, safe} << evilAndSafe;
-    QTest::newRow("absolute") << QList<ZipEntry>{{"/abs/evil.txt", "E"}, safe} << evilAndSafe;
-    QTest::newRow("up through a folder")
-        << QList<ZipEntry>{{"a/../../evil.txt", "E"}, safe} << evilAndSafe;
-    QTest::newRow("backslashes") << QList<ZipEntry>{{"..\\..\\evil.txt", "E"}, safe} << evilAndSafe;
-    QTest::newRow("drive letter") << QList<ZipEntry>{{"C:\\evil.txt", "E"}, safe} << evilAndSafe;
-    QTest::newRow("link, then a file through it")
-        << QList<ZipEntry>{{"link", "../../..", ZipEntry::SymbolicLink},
-                           {"link/evil.txt", "E"},
-                           safe}
-        << evilAndSafe;
-    QTest::newRow("link to a file outside")
-        << QList<ZipEntry>{{"passwd", "/etc/passwd", ZipEntry::SymbolicLink}, safe}
-        << QStringList{"safe.txt"};
-    QTest::newRow("names that are no file names")
-        << QList<ZipEntry>{{"..", "E"},         {".", "E"},          {"a/..", "E"},
-                           {"C:evil.txt", "E"}, {"evil\n.txt", "E"}, safe}
-        << QStringList{"safe.txt"};
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QString>("baseName");
+    QTest::addColumn<QString>("problem"); // the start of it; empty for none
+    QTest::newRow("plain") << "zoapp" << false << "zoapp"
+                           << "";
+    QTest::newRow("in folders") << "bin/x/zoapp" << false << "zoapp"
+                                << "";
+    QTest::newRow("backslashes") << "bin\\zoapp" << false << "zoapp"
+                                 << "";
+    QTest::newRow("from here") << "./bin/zoapp" << false << "zoapp"
+                               << "";
+    QTest::newRow("folder") << "docs/" << true << ""
+                            << "has no file name";
+    QTest::newRow("parent") << "../evil.txt" << false << "evil.txt"
+                            << "climbs out";
+    QTest::newRow("up through a folder") << "a/../../evil.txt" << false << "evil.txt"
+                                         << "climbs out";
+    QTest::newRow("backslashed parent") << "..\\evil.txt" << false << "evil.txt"
+                                        << "climbs out";
+    QTest::newRow("absolute") << "/abs/evil.txt" << false << "evil.txt"
+                              << "is an absolute path";
+    QTest::newRow("drive") << "C:\\evil.txt" << false << "evil.txt"
+                           << "is an absolute path";
+    QTest::newRow("drive, no separator") << "C:evil.txt" << false << "C:evil.txt"
+                                         << "holds one of the characters";
+    QTest::newRow("dots") << ".." << false << ".."
+                          << "climbs out";
+    QTest::newRow("dot") << "a/." << false << "."
+                         << "climbs out";
+    QTest::newRow("device") << "bin/aux.cfg" << false << "aux.cfg"
+                            << "has a name Windows keeps";
+    QTest::newRow("forbidden") << "a<b>.bin" << false << "a<b>.bin"
+                               << "holds one of the characters";
+    QTest::newRow("control") << "evil\n.txt" << false << "evil\n.txt"
+                             << "holds a control character";
+    QTest::newRow("trailing dot") << "bin/zoapp." << false << "zoapp."
+                                  << "ends with a dot";
 }
 
-void TestZipBuilder::entriesAimingOutsideStayInside()
+void TestZipBuilder::entryNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, folder);
+    QFETCH(QString, baseName);
+    QFETCH(QString, problem);
+    QCOMPARE(isFolderEntry(name), folder);
+    QCOMPARE(entryBaseName(name), baseName);
+    const QString found = entryNameProblem(name);
+    QVERIFY2(problem.isEmpty() ? found.isEmpty() : found.startsWith(problem), qPrintable(found));
+    QCOMPARE(shownEntryName(QStringLiteral("a\x1b[2J\x7f.bin")),
+             QStringLiteral("a\\x1b[2J\\x7f.bin"));
+}
+
+void TestZipBuilder::entriesThatCannotBeWrittenRefuseTheArchive_data()
+{
+    QTest::addColumn<QList<ZipEntry>>("entries");
+    QTest::addColumn<QString>("refused"); // the entry the message names
+    const ZipEntry safe{"docs/safe.txt", "safe"};
+    QTest::newRow("parent folder") << QList<ZipEntry>{safe, {"../evil.txt", "E"}} << "../evil.txt";
+    QTest::newRow("far up") << QList<ZipEntry>{safe, {"../../../../evil.txt", "E"}}
+                            << "../../../../evil.txt";
+    QTest::newRow("absolute") << QList<ZipEntry>{safe, {"/abs/evil.txt", "E"}} << "/abs/evil.txt";
+    QTest::newRow("up through a folder")
+        << QList<ZipEntry>{safe, {"a/../../evil.txt", "E"}} << "a/../../evil.txt";
+    QTest::newRow("backslashes") << QList<ZipEntry>{safe, {"..\\..\\evil.txt", "E"}}
+                                 << "..\\..\\evil.txt";
+    QTest::newRow("drive letter") << QList<ZipEntry>{safe, {"C:\\evil.txt", "E"}} << "C:\\evil.txt";
+    QTest::newRow("link, then a file through it")
+        << QList<ZipEntry>{safe,
+                           {"link", "../../..", ZipEntry::SymbolicLink},
+                           {"link/evil.txt", "E"}}
+        << "link";
+    QTest::newRow("link to a file outside")
+        << QList<ZipEntry>{safe, {"passwd", "/etc/passwd", ZipEntry::SymbolicLink}} << "passwd";
+    QTest::newRow("dots") << QList<ZipEntry>{safe, {"..", "E"}} << "..";
+    QTest::newRow("device name") << QList<ZipEntry>{safe, {"aux.cfg", "E"}} << "aux.cfg";
+    QTest::newRow("forbidden character") << QList<ZipEntry>{safe, {"a<b>.bin", "E"}} << "a<b>.bin";
+    QTest::newRow("line break") << QList<ZipEntry>{safe, {"evil\n.txt", "E"}} << "evil\\x0a.txt";
+}
+
+void TestZipBuilder::entriesThatCannotBeWrittenRefuseTheArchive()
 {
     QFETCH(QList<ZipEntry>, entries);
-    QFETCH(QStringList, extracted);
+    QFETCH(QString, refused);
     const QString archive = path("hostile.zip");
     QCOMPARE(test::writeZip(archive, entries), QString());
     const QString folder = path("sandbox/a/b/out/");
     QVERIFY(QDir().mkpath(folder));
 
     Extractor extractor;
-    extractor.extract(archive, folder);
+    QCOMPARE(extractor.extract(archive, folder), 0);
 
-    QCOMPARE(extractor.errors, QStringList());
-    QStringList expected{"hostile.zip", "sandbox", "sandbox/a", "sandbox/a/b", "sandbox/a/b/out"};
-    for (const QString& name : extracted)
-        expected << "sandbox/a/b/out/" + name;
-    expected.sort();
-    QCOMPARE(test::treeOf(m_work->path()), expected);
+    // the whole archive is refused, and says which entry made it so
+    QCOMPARE(extractor.errors.size(), 1);
+    QVERIFY2(extractor.errors.first().contains("\"" + refused + "\""),
+             qPrintable(extractor.errors.first()));
+    QVERIFY(extractor.zip.extractFailed());
+    QCOMPARE(test::treeOf(m_work->path()), (QStringList{"hostile.zip", "sandbox", "sandbox/a",
+                                                        "sandbox/a/b", "sandbox/a/b/out"}));
     QVERIFY(!QFileInfo::exists("/abs/evil.txt"));
     QVERIFY(!QFileInfo::exists(QFileInfo(m_work->path()).absolutePath() + "/evil.txt"));
-    for (const QString& name : extracted)
-        QVERIFY2(!QFileInfo(folder + name).isSymLink(), qPrintable(name));
-    QCOMPARE(test::readFile(folder + "safe.txt"), QByteArray("safe"));
 }
 
 void TestZipBuilder::cancelLeavesNoPartialFile()
 {
     constexpr int kEntries = 16;
-    const QByteArray content(4 * 1024 * 1024, 'z');
+    const QByteArray block = noiseBlock();
+    const QByteArray content = block.repeated(512);
     QList<ZipEntry> entries;
     for (int index = 0; index < kEntries; ++index)
-        entries << ZipEntry{QStringLiteral("part%1.bin").arg(index), "z", ZipEntry::Deflated,
-                            static_cast<int>(content.size())};
+        entries << ZipEntry{QStringLiteral("part%1.bin").arg(index), block, ZipEntry::Deflated,
+                            512};
     const QString archive = path("large.zip");
     QCOMPARE(test::writeZip(archive, entries), QString());
     const QString folder = path("out/");

@@ -203,9 +203,13 @@ void TestDevicePages::deleteRecoveryFiles()
     QVERIFY2(sim.start(), qPrintable(sim.error()));
     test::WindowRig rig(sim, {.arguments = {QStringLiteral("-M")}});
     TZoFtpForm& form = rig.form();
+    test::DialogRecorder dialogs;
+    dialogs.answers << MessageButton::Yes;
 
     test::press(form, form.Manufacturing, form.DeleteRecoveryFiles);
 
+    QVERIFY(dialogs.confirmedOnce(
+        QStringLiteral("Delete the 14 factory recovery files on the instrument 127.0.0.1?")));
     QCOMPARE(sim.commandArguments(QStringLiteral("DELE")),
              (QStringList{"tsg", "check.txt", "check.md5", "CvZo.Dlg", "xilinx", "xilinx.bin",
                           "newcpld", "cpld.xsvf", "cpld_00.xsvf", "cpld_01.xsvf", "cpld_02.xsvf",
@@ -223,6 +227,8 @@ void TestDevicePages::deleteRecoveryFilesOnABareInstrument()
     QVERIFY(m_sim.put("factoryapp/unrelated.txt", "u"));
     test::WindowRig rig(m_sim, {.arguments = {QStringLiteral("-M")}});
     TZoFtpForm& form = rig.form();
+    test::DialogRecorder dialogs;
+    dialogs.answers << MessageButton::Yes;
 
     test::press(form, form.Manufacturing, form.DeleteRecoveryFiles);
 
@@ -363,7 +369,6 @@ void TestDevicePages::patternListingPerItem()
     QVERIFY(putPatterns(m_reverseListing));
     test::WindowRig rig(m_reverseListing);
     TZoFtpForm& form = rig.form();
-    form.MainPager->setCurrentWidget(form.TestPatternsPage);
     form.VideoStandard->setTopPanel(panel);
     form.UserPatternList->addLine(QStringLiteral("from an earlier listing"));
 
@@ -371,7 +376,7 @@ void TestDevicePages::patternListingPerItem()
 
     QCOMPARE(form.UserPatternList->lines(), patternsOf(folder));
     QCOMPARE(form.VideoStandard->itemIndex(panel), itemIndex);
-    QCOMPARE(form.MainPager->currentWidget(), form.TestPatternsPage);
+    QCOMPARE(form.MainPager->currentWidget(), form.SoftwareUpdate);
     QCOMPARE(form.ErrorLog->lines(), QStringList{});
 }
 
@@ -401,7 +406,6 @@ void TestDevicePages::panelCaptionAndOpen()
     QVERIFY(putPatterns(m_reverseListing));
     test::WindowRig rig(m_reverseListing);
     TZoFtpForm& form = rig.form();
-    form.MainPager->setCurrentWidget(form.TestPatternsPage);
     form.VideoStandard->setTopPanel(openPanel);
     form.VideoStandard->setItemIndex(panel, selected);
 
@@ -410,7 +414,7 @@ void TestDevicePages::panelCaptionAndOpen()
     QCOMPARE(form.VideoStandard->topPanel(), panel);
     QCOMPARE(form.VideoStandard->itemIndex(panel), itemIndex);
     QCOMPARE(form.UserPatternList->lines(), patternsOf(folder));
-    QCOMPARE(form.MainPager->currentWidget(), form.TestPatternsPage);
+    QCOMPARE(form.MainPager->currentWidget(), form.SoftwareUpdate);
 }
 
 void TestDevicePages::emptyOrAbsentStandardFolder_data()
@@ -427,7 +431,6 @@ void TestDevicePages::emptyOrAbsentStandardFolder()
     QVERIFY(QDir().mkpath(m_sim.pathOf(folderMade)));
     test::WindowRig rig(m_sim);
     TZoFtpForm& form = rig.form();
-    form.MainPager->setCurrentWidget(form.TestPatternsPage);
     form.VideoStandard->setTopPanel(1);
     form.UserPatternList->addLine(QStringLiteral("from an earlier listing"));
 
@@ -435,7 +438,7 @@ void TestDevicePages::emptyOrAbsentStandardFolder()
 
     QCOMPARE(form.UserPatternList->count(), 0);
     QCOMPARE(form.VideoStandard->itemIndex(1), 1);
-    QCOMPARE(form.MainPager->currentWidget(), form.TestPatternsPage);
+    QCOMPARE(form.MainPager->currentWidget(), form.SoftwareUpdate);
     QCOMPARE(form.ErrorLog->lines(), QStringList{});
 }
 
@@ -443,7 +446,6 @@ void TestDevicePages::patternListingUnreachable()
 {
     test::WindowRig rig(test::closedPort());
     TZoFtpForm& form = rig.form();
-    form.MainPager->setCurrentWidget(form.TestPatternsPage);
     form.UserPatternList->addLine(QStringLiteral("from an earlier listing"));
 
     form.VideoStandard->itemButton(0, 1)->click();
@@ -459,7 +461,6 @@ void TestDevicePages::updateButtonsDoNothing()
     QVERIFY(putPatterns(m_sim));
     test::WindowRig rig(m_sim);
     TZoFtpForm& form = rig.form();
-    form.MainPager->setCurrentWidget(form.TestPatternsPage);
     form.VideoStandard->setItemIndex(3, 1);
     form.UserPatternList->addLine(QStringLiteral("from an earlier listing"));
 
@@ -474,7 +475,7 @@ void TestDevicePages::updateButtonsDoNothing()
     QCOMPARE(bar->topPanel(), 0);
     QCOMPARE(bar->itemIndex(0), -1);
     QCOMPARE(bar->itemIndex(3), 1);
-    QCOMPARE(form.MainPager->currentWidget(), form.TestPatternsPage);
+    QCOMPARE(form.MainPager->currentWidget(), form.SoftwareUpdate);
     QCOMPARE(form.ErrorLog->lines(), QStringList{});
 }
 
@@ -501,26 +502,23 @@ void TestDevicePages::droppedFilesGoToTheChosenStandard()
     const QString desktop = test::testHome() + QStringLiteral("/Desktop/");
     QVERIFY(test::writeFile(desktop + "mine.pat", "replaces the instrument's"));
     QVERIFY(test::writeFile(desktop + "other/zone.pat", "from another folder"));
-    QVERIFY(test::writeFile(desktop + "README", "no extension: not sent"));
 
     test::WindowRig rig(sim);
     TZoFtpForm& form = rig.form();
-    form.MainPager->setCurrentWidget(form.TestPatternsPage);
     form.VideoStandard->setTopPanel(panel);
     if (chosen >= 0)
         form.VideoStandard->itemButton(panel, chosen)->click();
 
-    QVERIFY(test::dropFiles(
-        form, {desktop + "mine.pat", desktop + "README", desktop + "other/zone.pat"}));
+    // the page is never offered, so no drop reaches it: its handler takes the files
+    form.TestPatternsDrop({desktop + "mine.pat", desktop + "other/zone.pat"});
 
     const QString remote = QStringLiteral("patterns/") + folder;
     QCOMPARE(sim.filesIn(remote), (QStringList{"mine.pat", "old.pat", "zone.pat"}));
     QCOMPARE(sim.get(remote + "/mine.pat"), QByteArray("replaces the instrument's"));
     QCOMPARE(sim.get(remote + "/zone.pat"), QByteArray("from another folder"));
-    QVERIFY(!sim.has("patterns/README") && !sim.has(remote + "/README"));
     QCOMPARE(form.UserPatternList->lines(), (QStringList{"mine.pat", "old.pat", "zone.pat"}));
     QCOMPARE(form.VideoStandard->itemIndex(panel), itemIndex);
-    QCOMPARE(form.MainPager->currentWidget(), form.TestPatternsPage);
+    QCOMPARE(form.MainPager->currentWidget(), form.SoftwareUpdate);
     QCOMPARE(form.ErrorLog->lines(), QStringList{});
     QVERIFY(!form.Busy);
 }
@@ -543,8 +541,7 @@ void TestDevicePages::dropWhileABatchRunsIsRefused()
                          if (dropped || size == 0)
                              return;
                          dropped = true;
-                         form.MainPager->setCurrentWidget(form.TestPatternsPage);
-                         QVERIFY(test::dropFiles(form, {desktop + "late.pat"}));
+                         form.TestPatternsDrop({desktop + "late.pat"});
                      });
     test::press(form, form.ScreenDumps, form.GetAllScreenDumps);
 

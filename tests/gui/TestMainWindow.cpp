@@ -104,10 +104,11 @@ void TestMainWindow::tabsOffered()
         expected.insert(3, QStringLiteral("Manufacturing"));
     QCOMPARE(offeredTabs(form), expected);
     QCOMPARE(form.MainPager->currentWidget(), form.SoftwareUpdate);
-    // every page is there, in its fixed order, hidden or not
-    QCOMPARE(form.MainPager->indexOf(form.TestPatternsPage), 1);
-    QCOMPARE(form.MainPager->indexOf(form.Archives), 2);
-    QCOMPARE(form.MainPager->tabText(1), QStringLiteral("Test Patterns"));
+    // a page not offered is no page of the pager at all, so nothing can make it current
+    QCOMPARE(form.MainPager->count(), expected.size());
+    QCOMPARE(form.MainPager->indexOf(form.TestPatternsPage), -1);
+    QCOMPARE(form.MainPager->indexOf(form.Archives), -1);
+    QCOMPARE(form.MainPager->indexOf(form.Manufacturing) >= 0, manufacturing);
 }
 
 void TestMainWindow::titleCarriesTheFileVersion()

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTimer>
 #include <QtTest>
 
 using namespace zo;
@@ -83,23 +84,67 @@ QStringList failedLines(const TZoFtpForm& form)
 }
 
 // The local files of this test process, the simulator's own folder left out.
+// Every local file and folder but the simulator's and the window's log file (which keeps the
+// error lines the test expects).
 QStringList localTreeWithout(const QString& simulatorFolder)
 {
     const QString skipped = QDir(test::testHome()).relativeFilePath(simulatorFolder);
     QStringList tree;
     for (const QString& entry : test::treeOf(test::testHome())) {
-        if (entry != skipped && !entry.startsWith(skipped + QLatin1Char('/')))
+        if (entry != skipped && !entry.startsWith(skipped + QLatin1Char('/')) &&
+            !entry.endsWith(QStringLiteral("/zoftp.log")))
             tree << entry;
     }
     return tree;
 }
 
-// One press made from inside a running operation, and the caption it met.
+// One press made from inside a running operation, the caption it met and the status it left.
 struct PressOnce
 {
     bool pressed = false;
     QString captionAtPress;
+    QString statusAfterPress;
 };
+
+// The private work folders an install left in the temporary folder.
+QStringList workFoldersLeft()
+{
+    return test::entriesOf(QDir::tempPath()).filter(QRegularExpression("^CorvaneFtp-"));
+}
+
+// Every text the first status panel showed, in order.
+QStringList statusTexts(const TZoFtpForm& form, const std::function<void()>& action)
+{
+    QStringList shown;
+    // what stands between two events the test sees too: the poll runs in every nested loop
+    QTimer watch;
+    const auto note = [&] {
+        const QString text = form.StatusBar->panelText(0);
+        if (shown.isEmpty() || shown.last() != text)
+            shown << text;
+    };
+    QObject::connect(&watch, &QTimer::timeout, note);
+    watch.start(1);
+    QObject::connect(form.WebCopy, &TWebCopy::OnFileStart, &watch, note);
+    QObject::connect(form.WebCopy, &TWebCopy::OnFileDone, &watch, note);
+    action();
+    note();
+    return shown;
+}
+
+// Data that packs about as well as programs do: a block of noise, repeated by writeZip.
+QByteArray noiseBlock(int seed = 0)
+{
+    QByteArray data(8192, Qt::Uninitialized);
+    quint32 state = 2463534242u + static_cast<quint32>(seed);
+    for (char& byte : data) {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        byte = static_cast<char>(state & 0xFF);
+    }
+    return data;
+}
 
 } // namespace
 
@@ -124,9 +169,10 @@ private Q_SLOTS:
     void cancelDuringUpload();
     void cancelDuringExtraction();
     void failedUploadIsNotCompleted();
+    void instrumentThatCannotRename();
     void corruptArchiveChangesNothing_data();
     void corruptArchiveChangesNothing();
-    void hostileArchiveStaysInTheTemporaryFolder();
+    void hostileArchiveIsRefused();
 
     void copyToZoFollowsSelectionAndAddress();
     void deleteRelease_data();
@@ -208,13 +254,24 @@ void TestReleases::getLatestThenCopyToZo()
         styleWhileExtracting = form.StatusBar->progressStyle();
         latestEnabledWhileExtracting = form.RefreshList->isEnabled();
     });
-    QTest::mouseClick(form.CopySwToZo, Qt::LeftButton);
+    test::DialogRecorder dialogs;
+    dialogs.answers << MessageButton::Yes;
+    const QStringList shown =
+        statusTexts(form, [&] { QTest::mouseClick(form.CopySwToZo, Qt::LeftButton); });
 
+    // which release, on which unit, and that its software is replaced
+    QVERIFY(dialogs.confirmedOnce(QStringLiteral("Install release_2.zip on the instrument "
+                                                 "127.0.0.1?\n")));
+    QVERIFY(dialogs.texts().first().contains("software"));
     QCOMPARE(captionWhileExtracting, QStringLiteral("Cancel"));
     QCOMPARE(statusWhileExtracting, QStringLiteral("Extracting ZIP"));
     QCOMPARE(styleWhileExtracting, PanelStyle::Progress);
     QVERIFY(!latestEnabledWhileExtracting);
-    QCOMPARE(form.StatusBar->panelText(0), kUploadCompleted);
+    QVERIFY2(shown.contains("Upload File 1 of 4: ") && shown.contains(kUploadCompleted),
+             qPrintable(shown.join('|')));
+    QVERIFY2(shown.indexOf(kUploadCompleted) > shown.indexOf("Upload File 4 of 4: "),
+             qPrintable(shown.join('|')));
+    QCOMPARE(form.StatusBar->panelText(0), QStringLiteral("release_2.zip installed on 127.0.0.1"));
     QCOMPARE(form.CopySwToZo->text(), kCopyToZoAfterwards);
     QVERIFY(!form.Busy);
     QVERIFY(form.RefreshList->isEnabled());
@@ -231,9 +288,10 @@ void TestReleases::getLatestThenCopyToZo()
     QCOMPARE(m_sim.get("setup/user1.set"), QByteArray("the user's settings"));
     const QByteArray notes = m_sim.get("setup/notes.txt");
     QVERIFY2(notes == "first" || notes == "second", notes.constData());
-    QCOMPARE(m_sim.countCommands("DELE"), 4);
+    // the old copies went only once the new ones had their names
+    QCOMPARE(m_sim.commandArguments("DELE"), (QStringList{"readme.txt.zo-old", "zoapp.zo-old"}));
     QCOMPARE(m_sim.countCommands("STOR"), 4);
-    QVERIFY(!QFileInfo::exists(MakeTempDir()));
+    QCOMPARE(workFoldersLeft(), QStringList());
 }
 
 void TestReleases::manifestCases_data()
@@ -415,8 +473,8 @@ void TestReleases::getLatestRefusedWhileItRuns()
 void TestReleases::cancelDuringUpload()
 {
     QCOMPARE(test::writeZip(softwareFolder() + "release_5.zip",
-                            {{"first.bin", "f", ZipEntry::Deflated, 2 << 20},
-                             {"second.bin", "s", ZipEntry::Deflated, 1 << 20}}),
+                            {{"first.bin", noiseBlock(1), ZipEntry::Deflated, 256},
+                             {"second.bin", noiseBlock(2), ZipEntry::Deflated, 128}}),
              QString());
     test::ZoSim sim({QStringLiteral("--rate"), QStringLiteral("250000")});
     QVERIFY2(sim.start(), qPrintable(sim.error()));
@@ -432,17 +490,25 @@ void TestReleases::cancelDuringUpload()
             cancel.pressed = true;
             cancel.captionAtPress = form.CopySwToZo->text();
             QTest::mouseClick(form.CopySwToZo, Qt::LeftButton);
+            cancel.statusAfterPress = form.StatusBar->panelText(0);
         });
 
+    test::DialogRecorder dialogs;
+    dialogs.answers << MessageButton::Yes;
     QTest::mouseClick(form.CopySwToZo, Qt::LeftButton);
     QVERIFY(cancel.pressed);
     QCOMPARE(cancel.captionAtPress, QStringLiteral("Cancel"));
-    QCOMPARE(form.StatusBar->panelText(0), kAborted);
+    QCOMPARE(cancel.statusAfterPress, kAborted);
+    // the cancelling press asked nothing
+    QCOMPARE(dialogs.requests.size(), 1);
+    QCOMPARE(form.StatusBar->panelText(0),
+             QStringLiteral("The instrument keeps its previous software: the installation was "
+                            "cancelled"));
     QCOMPARE(form.CopySwToZo->text(), kCopyToZoAfterwards);
     QVERIFY(!form.Busy);
     QVERIFY(form.RefreshList->isEnabled());
     QCOMPARE(failedLines(form), QStringList());
-    QVERIFY(!QFileInfo::exists(MakeTempDir()));
+    QCOMPARE(workFoldersLeft(), QStringList());
     // the upload stopped at its first file, and no part of it took a release file's name
     QCOMPARE(sim.countCommands("STOR"), 1);
     QVERIFY(!sim.has("setup/first.bin"));
@@ -456,8 +522,8 @@ void TestReleases::cancelDuringExtraction()
 {
     QList<ZipEntry> entries;
     for (int index = 0; index < 16; ++index)
-        entries << ZipEntry{QStringLiteral("part%1.bin").arg(index), "p", ZipEntry::Deflated,
-                            4 << 20};
+        entries << ZipEntry{QStringLiteral("part%1.bin").arg(index), noiseBlock(index),
+                            ZipEntry::Deflated, 256};
     QCOMPARE(test::writeZip(softwareFolder() + "release_6.zip", entries), QString());
     test::WindowRig rig(m_sim);
     QVERIFY(m_sim.put("setup/part0.bin", "the instrument's own part 0"));
@@ -472,21 +538,27 @@ void TestReleases::cancelDuringExtraction()
                          cancel.pressed = true;
                          cancel.captionAtPress = form.CopySwToZo->text();
                          QTest::mouseClick(form.CopySwToZo, Qt::LeftButton);
+                         cancel.statusAfterPress = form.StatusBar->panelText(0);
                      });
 
+    test::DialogRecorder dialogs;
+    dialogs.answers << MessageButton::Yes;
     QTest::mouseClick(form.CopySwToZo, Qt::LeftButton);
     QVERIFY(cancel.pressed);
     QCOMPARE(cancel.captionAtPress, QStringLiteral("Cancel"));
+    QCOMPARE(cancel.statusAfterPress, kAborted);
     // the instrument was not even contacted: its copies stay
     QCOMPARE(m_sim.countCommands("USER"), 0);
     QCOMPARE(m_sim.get("setup/part0.bin"), QByteArray("the instrument's own part 0"));
     QCOMPARE(m_sim.get("setup/part1.bin"), QByteArray("the instrument's own part 1"));
-    QCOMPARE(form.StatusBar->panelText(0), kAborted);
+    QCOMPARE(form.StatusBar->panelText(0),
+             QStringLiteral("The instrument keeps its previous software: the installation was "
+                            "cancelled"));
     QCOMPARE(form.StatusBar->progressStyle(), PanelStyle::Text);
     QCOMPARE(form.CopySwToZo->text(), kCopyToZoAfterwards);
     QVERIFY(!form.Busy);
     QVERIFY(form.RefreshList->isEnabled());
-    QVERIFY(!QFileInfo::exists(MakeTempDir()));
+    QCOMPARE(workFoldersLeft(), QStringList());
 }
 
 void TestReleases::failedUploadIsNotCompleted()
@@ -495,24 +567,64 @@ void TestReleases::failedUploadIsNotCompleted()
                             {{"zoapp", "new app"}, {"fpga/top.bin", "new bitstream"}}),
              QString());
     test::ZoSim sim({QStringLiteral("--fail-stor"), QStringLiteral("top.bin*")});
+    QVERIFY(sim.put("setup/zoapp", "old app"));
     QVERIFY2(sim.start(), qPrintable(sim.error()));
     test::WindowRig rig(sim);
     TZoFtpForm& form = rig.form();
     clickRelease(form, "release_4.zip");
 
-    QTest::mouseClick(form.CopySwToZo, Qt::LeftButton);
+    test::DialogRecorder dialogs;
+    dialogs.answers << MessageButton::Yes;
+    const QStringList shown =
+        statusTexts(form, [&] { QTest::mouseClick(form.CopySwToZo, Qt::LeftButton); });
+    const QString outcome = QStringLiteral(
+        "The instrument keeps its previous software: setup/top.bin could not be uploaded");
+    const QStringList log = form.ErrorLog->lines();
     // the failure names the instrument's file and its reply, not the program's temporary copy
-    QVERIFY2(!form.ErrorLog->lines()
-                  .filter(QRegularExpression("^Failed FTP upload: /setup/top\\.bin: 550 "))
-                  .isEmpty(),
-             qPrintable(form.ErrorLog->lines().join('\n')));
-    QVERIFY(!form.ErrorLog->lines().join('\n').contains(MakeTempDir()));
+    QVERIFY2(log.filter(QRegularExpression("^Failed FTP upload: /setup/top\\.bin: 550 ")).size() ==
+                 1,
+             qPrintable(log.join('\n')));
+    QVERIFY(!log.join('\n').contains(QDir::tempPath()));
+    QCOMPARE(log.last(), outcome);
     QCOMPARE(form.MainPager->currentWidget(), form.ErrorLogPage);
-    QVERIFY(form.StatusBar->panelText(0) != kUploadCompleted);
-    QCOMPARE(sim.get("setup/zoapp"), QByteArray("new app"));
+    QVERIFY2(!shown.contains(kUploadCompleted), qPrintable(shown.join('|')));
+    QCOMPARE(form.StatusBar->panelText(0), outcome);
+    // the file that did arrive never took its name
+    QCOMPARE(sim.filesIn("setup"), QStringList{"zoapp"});
+    QCOMPARE(sim.get("setup/zoapp"), QByteArray("old app"));
     QCOMPARE(form.CopySwToZo->text(), kCopyToZoAfterwards);
     QVERIFY(!form.Busy);
-    QVERIFY(!QFileInfo::exists(MakeTempDir()));
+    QCOMPARE(workFoldersLeft(), QStringList());
+}
+
+void TestReleases::instrumentThatCannotRename()
+{
+    QCOMPARE(test::writeZip(softwareFolder() + "release_4.zip",
+                            {{"zoapp", "new app"}, {"fpga/top.bin", "new bitstream"}}),
+             QString());
+    test::ZoSim sim({QStringLiteral("--fail-rename"), QStringLiteral("*")});
+    QVERIFY(sim.put("setup/top.bin", "old bitstream"));
+    QVERIFY(sim.put("setup/zoapp", "old app"));
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    test::WindowRig rig(sim);
+    TZoFtpForm& form = rig.form();
+    clickRelease(form, "release_4.zip");
+
+    test::DialogRecorder dialogs;
+    dialogs.answers << MessageButton::Yes;
+    QTest::mouseClick(form.CopySwToZo, Qt::LeftButton);
+
+    // nothing of the old release was touched, and the window says so where it is seen
+    const QString outcome =
+        QStringLiteral("The instrument keeps its previous software: setup/top.bin could not be "
+                       "renamed to top.bin.zo-old");
+    QCOMPARE(form.StatusBar->panelText(0), outcome);
+    QCOMPARE(form.ErrorLog->lines(), QStringList{outcome});
+    QCOMPARE(form.MainPager->currentWidget(), form.ErrorLogPage);
+    QCOMPARE(sim.filesIn("setup"), (QStringList{"top.bin", "zoapp"}));
+    QCOMPARE(sim.get("setup/top.bin"), QByteArray("old bitstream"));
+    QCOMPARE(sim.get("setup/zoapp"), QByteArray("old app"));
+    QVERIFY(!form.Busy);
 }
 
 void TestReleases::corruptArchiveChangesNothing_data()
@@ -544,32 +656,31 @@ void TestReleases::corruptArchiveChangesNothing()
     clickRelease(form, "release_8.zip");
 
     test::DialogRecorder dialogs;
+    dialogs.answers << MessageButton::Yes;
     QTest::mouseClick(form.CopySwToZo, Qt::LeftButton);
-    QCOMPARE(dialogs.requests.size(), 1);
-    QCOMPARE(dialogs.requests.first().icon, MessageIcon::Error);
-    QVERIFY2(dialogs.texts().first().contains(archive), qPrintable(dialogs.texts().first()));
-    QCOMPARE(m_sim.countCommands("DELE"), 0);
-    QCOMPARE(m_sim.countCommands("STOR"), 0);
+    QCOMPARE(dialogs.requests.size(), 2);
+    QCOMPARE(dialogs.requests.last().icon, MessageIcon::Error);
+    QVERIFY2(dialogs.texts().last().contains(archive), qPrintable(dialogs.texts().last()));
+    QVERIFY(!m_sim.wasContacted());
     QCOMPARE(m_sim.filesIn("setup"), (QStringList{"bad.bin", "good.txt"}));
     QCOMPARE(m_sim.get("setup/good.txt"), QByteArray("old good"));
-    QVERIFY(form.StatusBar->panelText(0) != kUploadCompleted);
+    QCOMPARE(form.StatusBar->panelText(0),
+             QStringLiteral("The instrument keeps its previous software: the archive "
+                            "release_8.zip could not be extracted"));
     QCOMPARE(form.CopySwToZo->text(), kCopyToZoAfterwards);
     QVERIFY(!form.Busy);
     QVERIFY(form.RefreshList->isEnabled());
-    QVERIFY(!QFileInfo::exists(MakeTempDir()));
+    QCOMPARE(workFoldersLeft(), QStringList());
 }
 
-void TestReleases::hostileArchiveStaysInTheTemporaryFolder()
+void TestReleases::hostileArchiveIsRefused()
 {
     QCOMPARE(test::writeZip(softwareFolder() + "release_x.zip",
-                            {{"../evil.txt", "up one"},
-                             {"../../../../../evil2.txt", "far up"},
+                            {{"bin/safe.txt", "safe"},
+                             {"../evil.txt", "up one"},
                              {"/abs/abs.txt", "absolute"},
-                             {"..\\back.txt", "backslashes"},
                              {"link", "../../..", ZipEntry::SymbolicLink},
-                             {"link/through.txt", "through the link"},
-                             {"..", "dots"},
-                             {"bin/safe.txt", "safe"}}),
+                             {"link/through.txt", "through the link"}}),
              QString());
     test::WindowRig rig(m_sim);
     QVERIFY(m_sim.put("setup/user1.set", "the user's settings"));
@@ -578,18 +689,21 @@ void TestReleases::hostileArchiveStaysInTheTemporaryFolder()
     const QString simulatorFolder = QFileInfo(m_sim.root()).absolutePath();
     const QStringList localBefore = localTreeWithout(simulatorFolder);
 
+    test::DialogRecorder dialogs;
+    dialogs.answers << MessageButton::Yes;
     QTest::mouseClick(form.CopySwToZo, Qt::LeftButton);
-    QCOMPARE(form.StatusBar->panelText(0), kUploadCompleted);
+
+    // refused whole, naming the entry; a release would otherwise arrive without it
+    QCOMPARE(dialogs.requests.size(), 2);
+    QVERIFY2(dialogs.texts().last().contains("\"../evil.txt\" climbs out"),
+             qPrintable(dialogs.texts().last()));
+    QCOMPARE(form.ErrorLog->lines().last(),
+             QStringLiteral("The instrument keeps its previous software: the archive "
+                            "release_x.zip could not be extracted"));
     QCOMPARE(localTreeWithout(simulatorFolder), localBefore);
     QVERIFY(!QFileInfo::exists("/abs/abs.txt"));
-    // every entry that is a file went by its bare name, and only into "setup"
-    QCOMPARE(
-        test::treeOf(m_sim.root()),
-        (QStringList{"setup", "setup/abs.txt", "setup/back.txt", "setup/evil.txt",
-                     "setup/evil2.txt", "setup/safe.txt", "setup/through.txt", "setup/user1.set"}));
-    QCOMPARE(m_sim.get("setup/evil.txt"), QByteArray("up one"));
-    QCOMPARE(m_sim.get("setup/safe.txt"), QByteArray("safe"));
-    QCOMPARE(failedLines(form), QStringList());
+    QVERIFY(!m_sim.wasContacted());
+    QCOMPARE(test::treeOf(m_sim.root()), (QStringList{"setup", "setup/user1.set"}));
 }
 
 void TestReleases::copyToZoFollowsSelectionAndAddress()

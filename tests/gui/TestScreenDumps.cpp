@@ -60,7 +60,7 @@ private Q_SLOTS:
     void copyImage_data();
     void copyImage();
     void undecodableDumpIsReported();
-    void getAllCancelsAnotherBusyOperation();
+    void getAllRefusedDuringAnInstall();
     void addressThatLeavesTheDataFolder_data();
     void addressThatLeavesTheDataFolder();
     void addressEditedDuringTheListing();
@@ -291,8 +291,11 @@ void TestScreenDumps::deleteFile()
     form.DeleteScreenDump->trigger();
 
     if (asked) {
-        QVERIFY(dialogs.askedOnce(
-            QStringLiteral("Do you want to delete this screen dump on remote Zo")));
+        QVERIFY(dialogs.confirmedOnce(
+            QStringLiteral("Do you want to delete this screen dump on remote Zo\n")));
+        // which file, on which instrument
+        QVERIFY(
+            dialogs.texts().first().contains(QStringLiteral("b.bmp on the instrument ") + kHost));
     } else {
         QVERIFY(dialogs.requests.isEmpty());
     }
@@ -340,12 +343,19 @@ void TestScreenDumps::deleteAllFiles()
     dialogs.answers << answer;
     form.DeleteAllScreenDumps->trigger();
 
-    if (asked)
-        QVERIFY(dialogs.askedOnce(
-            QStringLiteral("Do you want to delete ALL screen dumps on remote Zo")));
-    else
+    if (asked) {
+        QVERIFY(dialogs.confirmedOnce(
+            QStringLiteral("Do you want to delete ALL screen dumps on remote Zo\n")));
+        // how many, as the instrument has just listed them, and where
+        QVERIFY(dialogs.texts().first().contains(QStringLiteral("All 3 screen dumps on the "
+                                                                "instrument ") +
+                                                 kHost));
+    } else {
         QVERIFY(dialogs.requests.isEmpty());
-    QCOMPARE(m_sim.wasContacted(), deleted);
+    }
+    // answered No, the instrument was only listed
+    QCOMPARE(m_sim.wasContacted(), asked);
+    QCOMPARE(m_sim.countCommands(QStringLiteral("DELE")) > 0, deleted);
     QCOMPARE(m_sim.filesIn("screendumps"),
              deleted ? QStringList{"notes.txt"}
                      : (QStringList{"C.BMP", "a.bmp", "b.bmp", "notes.txt"}));
@@ -413,10 +423,10 @@ void TestScreenDumps::undecodableDumpIsReported()
     QCOMPARE(dialogs.requests.size(), 1);
 }
 
-void TestScreenDumps::getAllCancelsAnotherBusyOperation()
+void TestScreenDumps::getAllRefusedDuringAnInstall()
 {
-    // the installation of a release holds Busy while it uploads, slowly
-    test::ZoSim sim({QStringLiteral("--sample"), QStringLiteral("--rate"), QStringLiteral("2000")});
+    // the installation of a release runs while it uploads, slowly
+    test::ZoSim sim({QStringLiteral("--sample"), QStringLiteral("--rate"), QStringLiteral("4000")});
     QVERIFY2(sim.start(), qPrintable(sim.error()));
     const QString software = test::dataDir() + QStringLiteral("Software/");
     test::WindowRig rig(sim);
@@ -427,6 +437,8 @@ void TestScreenDumps::getAllCancelsAnotherBusyOperation()
     form.MainPager->setCurrentWidget(form.SoftwareUpdate);
     form.SoftwareReleases->setCurrentRow(0);
     QVERIFY(form.CopySwToZo->isEnabled());
+    test::DialogRecorder dialogs;
+    dialogs.answers << MessageButton::Yes;
 
     bool pressed = false;
     QObject::connect(form.WebCopy, &TWebCopy::OnCopyProgress, &form,
@@ -440,17 +452,20 @@ void TestScreenDumps::getAllCancelsAnotherBusyOperation()
     QTest::mouseClick(form.CopySwToZo, Qt::LeftButton);
 
     QVERIFY(pressed);
-    QVERIFY(!form.Busy);
-    QVERIFY(form.RefreshList->isEnabled());
-    QCOMPARE(form.StatusBar->panelText(0), QStringLiteral("ABORTED!"));
-    // the press only cancelled: its own caption never changed and nothing was listed
+    // the press was refused and changed nothing: the install went on to its end
+    QCOMPARE(form.ErrorLog->lines(),
+             QStringList{"Another transfer is still running: wait for it to finish, or cancel "
+                         "it, then try again"});
+    QCOMPARE(form.StatusBar->panelText(0),
+             QStringLiteral("release_1.6.zip installed on 127.0.0.1"));
+    QCOMPARE(sim.get("setup/top.bin").size(), 8192);
     QCOMPARE(form.GetAllScreenDumps->text(), QStringLiteral("Get All"));
     QVERIFY(form.SavedGetAllCaption.isEmpty());
     QCOMPARE(sim.commandArguments(QStringLiteral("CWD")).filter(QStringLiteral("screendumps")),
              QStringList{});
     QVERIFY(!QFileInfo::exists(test::dumpsOf(kHost)));
-    QVERIFY(sim.get("setup/top.bin").size() < 8192);
-    QCOMPARE(form.ErrorLog->lines(), QStringList{});
+    QVERIFY(!form.Busy);
+    QVERIFY(form.RefreshList->isEnabled());
 }
 
 void TestScreenDumps::addressThatLeavesTheDataFolder_data()

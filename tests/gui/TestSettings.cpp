@@ -182,6 +182,8 @@ void TestSettings::failedConnectionAddsNothing()
     QTest::mouseClick(form.GetAllScreenDumps, Qt::LeftButton);
     form.MainPager->setCurrentWidget(form.Manufacturing);
     QTest::mouseClick(form.GetConfigFile, Qt::LeftButton);
+    test::DialogRecorder dialogs;
+    dialogs.answers << MessageButton::Yes;
     QTest::mouseClick(form.DeleteRecoveryFiles, Qt::LeftButton);
 
     QCOMPARE(form.ErrorLog->lines().count(

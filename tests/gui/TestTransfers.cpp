@@ -276,6 +276,8 @@ void TestTransfers::closingStopsTheTransfers()
     QVERIFY2(sim.start(), qPrintable(sim.error()));
     test::WindowRig rig(sim);
     TZoFtpForm& form = rig.form();
+    test::DialogRecorder dialogs;
+    dialogs.answers << MessageButton::Yes;
     bool closed = false;
     QObject::connect(form.WebCopy, &TWebCopy::OnCopyProgress, &form,
                      [&](int, quint64 size, quint64) {
@@ -288,6 +290,11 @@ void TestTransfers::closingStopsTheTransfers()
     clock.start();
     QTest::mouseClick(form.GetAllScreenDumps, Qt::LeftButton);
     QVERIFY(closed);
+    // asked first, and the window went once the command had stopped
+    QCOMPARE(dialogs.requests.size(), 1);
+    QVERIFY(dialogs.requests.first().text.startsWith("\"Get All\" is still running."));
+    QCOMPARE(dialogs.requests.first().defaultButton, MessageButton::No);
+    QTRY_VERIFY(!form.isVisible());
     // two 3 MB files at 200 kB/s would take half a minute
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!form.Busy);

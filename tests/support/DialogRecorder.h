@@ -42,6 +42,17 @@ public:
                    QList<MessageButton>{MessageButton::Yes, MessageButton::No};
     }
 
+    // Whether the one box shown was a question before something that cannot be undone: its
+    // text begins with firstLine, it offers Yes and No, and No is the default.
+    bool confirmedOnce(const QString& firstLine) const
+    {
+        return requests.size() == 1 && requests.first().text.startsWith(firstLine) &&
+               requests.first().icon == MessageIcon::Confirmation &&
+               requests.first().buttons ==
+                   QList<MessageButton>{MessageButton::Yes, MessageButton::No} &&
+               requests.first().defaultButton == MessageButton::No;
+    }
+
     QList<MessageButton> answers;
     QList<MessageRequest> requests;
 

@@ -3,6 +3,7 @@
 #include "core/device/DeviceAccount.h"
 #include "core/device/RemotePath.h"
 #include "core/device/TransferTexts.h"
+#include "core/engine/CurlTransfer.h"
 #include "core/engine/TWebCopy.h"
 #include "core/files/LocalPaths.h"
 #include "core/files/NewFolders.h"
@@ -11,6 +12,18 @@
 #include <QObject>
 
 namespace zo {
+namespace {
+
+// how long each request of a clean-up may wait, connecting included
+constexpr int kCleanUpLimitMs = 3000;
+
+// Errors after which the instrument counts as gone for the rest of a clean-up.
+bool instrumentGone(int errorCode)
+{
+    return errorCode == kErrorConnect || errorCode == kErrorTimeout || errorCode == kErrorBrokenOff;
+}
+
+} // namespace
 
 BatchResult& BatchResult::operator+=(const BatchResult& other)
 {
@@ -31,7 +44,8 @@ int BatchHost::ftpPort() const
     return devicePort();
 }
 
-DeviceBatches::DeviceBatches(TWebCopy& webCopy, BatchHost& host) : m_webCopy(webCopy), m_host(host)
+DeviceBatches::DeviceBatches(TWebCopy& webCopy, BatchHost& host)
+    : m_webCopy(webCopy), m_host(host), m_cleanUpCopy(std::make_unique<TWebCopy>())
 {
     QObject::connect(&m_webCopy, &TWebCopy::OnErrorInfo, &m_webCopy, [this](int code) {
         if (code == kErrorConnect)
@@ -39,6 +53,65 @@ DeviceBatches::DeviceBatches(TWebCopy& webCopy, BatchHost& host) : m_webCopy(web
         else if (cancelsBatch(code))
             m_contactLost = true;
     });
+    m_cleanUpCopy->setConnectTimeoutMs(kCleanUpLimitMs);
+    m_cleanUpCopy->setStallTimeoutMs(kCleanUpLimitMs);
+    m_cleanUpCopy->setRequestTimeoutMs(kCleanUpLimitMs);
+    QObject::connect(m_cleanUpCopy.get(), &TWebCopy::OnErrorInfo, m_cleanUpCopy.get(),
+                     [this](int code, const QString& text) { handleCleanUpError(code, text); });
+}
+
+DeviceBatches::~DeviceBatches() = default;
+
+CommandScope::CommandScope(DeviceBatches& batches) : m_batches(batches)
+{
+    if (m_batches.m_command.running)
+        return;
+    m_batches.m_command = {};
+    m_batches.m_command.running = true;
+    m_began = true;
+}
+
+CommandScope::~CommandScope()
+{
+    if (m_began)
+        m_batches.m_command = {};
+}
+
+void DeviceBatches::cancelCommand()
+{
+    if (m_command.running)
+        m_command.cancelled = true;
+    m_webCopy.CancelCopy();
+}
+
+void DeviceBatches::pinCommandAddress()
+{
+    if (m_command.running)
+        m_command.address = m_host.addressText();
+}
+
+bool DeviceBatches::skipBatch(BatchResult& result, qsizetype items)
+{
+    if (refuseWhileRunning(result))
+        return true;
+    if (!m_command.running ||
+        !(m_command.cancelled || m_command.unreachable || m_command.lostContact))
+        return false;
+    result.items = static_cast<int>(items);
+    result.failed = static_cast<int>(items);
+    result.cancelled = m_command.cancelled;
+    result.unreachable = m_command.unreachable;
+    result.lostContact = m_command.lostContact;
+    return true;
+}
+
+void DeviceBatches::handleCleanUpError(int errorCode, const QString& errorInfo)
+{
+    // the command has told of an unreachable instrument once already
+    if (!(errorCode == kErrorConnect && commandUnreachable()))
+        m_host.appendErrorLog(errorInfo);
+    if (instrumentGone(errorCode))
+        m_cleanUpCopy->CancelCopy();
 }
 
 bool DeviceBatches::cancelsBatch(int errorCode)
@@ -63,10 +136,11 @@ bool DeviceBatches::refuseWhileRunning(BatchResult& result)
     return true;
 }
 
-TWebCopyItem& DeviceBatches::addDeviceItem()
+TWebCopyItem& DeviceBatches::addDeviceItem(TWebCopy& webCopy)
 {
-    TWebCopyItem& item = m_webCopy.Items.Add();
-    item.FTPHost = m_host.addressText();
+    TWebCopyItem& item = webCopy.Items.Add();
+    item.FTPHost = m_command.running && !m_command.address.isEmpty() ? m_command.address
+                                                                     : m_host.addressText();
     item.FTPUserID = kDeviceUser;
     item.FTPPassword = kDevicePassword;
     item.FTPPort = m_host.ftpPort();
@@ -91,13 +165,19 @@ BatchResult DeviceBatches::execute()
     result.unreachable = m_connectFailed;
     result.lostContact = m_contactLost && !m_connectFailed;
     result.cancelled = m_webCopy.wasCancelled() && !m_connectFailed && !m_contactLost;
+    // a cancel, an unreachable or a lost instrument ends the whole command, not only this batch
+    if (m_command.running) {
+        m_command.unreachable = m_command.unreachable || result.unreachable;
+        m_command.lostContact = m_command.lostContact || result.lostContact;
+        m_command.cancelled = m_command.cancelled || result.cancelled;
+    }
     return result;
 }
 
 BatchResult DeviceBatches::DeleteRemoteFiles(const QString& remotePrefix, const QStringList& names)
 {
     BatchResult result;
-    if (refuseWhileRunning(result))
+    if (skipBatch(result, names.size()))
         return result;
     m_webCopy.Items.Clear();
     for (const QString& name : names) {
@@ -116,25 +196,36 @@ BatchResult DeviceBatches::TransferFiles(const QString& localDir, const QString&
                                          const QStringList& names, bool upload,
                                          const QList<qint64>& listedSizes)
 {
-    return transfer(localDir, remotePrefix, names, upload ? Direction::Upload : Direction::Download,
-                    listedSizes);
+    return transfer(localDir, remotePrefix, names,
+                    {upload ? Direction::Upload : Direction::Download, listedSizes, {}, nullptr});
 }
 
 BatchResult DeviceBatches::ReplaceRemoteFiles(const QString& localDir, const QString& remotePrefix,
                                               const QStringList& names)
 {
-    return transfer(localDir, remotePrefix, names, Direction::SafeUpload);
+    return transfer(localDir, remotePrefix, names, {Direction::SafeUpload, {}, {}, nullptr});
+}
+
+BatchResult DeviceBatches::UploadFilesAs(const QString& localDir, const QString& remotePrefix,
+                                         const QStringList& names, const QStringList& remoteNames,
+                                         QList<bool>& arrived)
+{
+    return transfer(localDir, remotePrefix, names, {Direction::Upload, {}, remoteNames, &arrived});
 }
 
 BatchResult DeviceBatches::transfer(const QString& localDir, const QString& remotePrefix,
-                                    const QStringList& names, Direction direction,
-                                    const QList<qint64>& listedSizes)
+                                    const QStringList& names, const Transfer& how)
 {
-    // sizes that do not pair up with the names are not used
+    const Direction direction = how.direction;
+    const QList<qint64>& listedSizes = how.listedSizes;
+    // sizes or names that do not pair up with the names are not used
     const bool sized = listedSizes.size() == names.size();
+    const bool renamed = how.remoteNames.size() == names.size();
     const bool upload = direction != Direction::Download;
+    if (how.successes)
+        how.successes->fill(false, names.size());
     BatchResult result;
-    if (refuseWhileRunning(result))
+    if (skipBatch(result, names.size()))
         return result;
     m_webCopy.Items.Clear();
     // each download makes the folder as it stores its file; one the batch made and left empty
@@ -148,7 +239,9 @@ BatchResult DeviceBatches::transfer(const QString& localDir, const QString& remo
             item.URL = localPathOf(localDir, name);
             item.Protocol = wpFtpUpload;
             item.TargetDir = split.folder;
-            item.TargetFilename = split.file;
+            item.TargetFilename = renamed ? how.remoteNames[position] : split.file;
+            if (renamed)
+                item.ShownName = split.file;
             item.ReplaceSafely = direction == Direction::SafeUpload;
         } else {
             item.URL = remoteDownloadPath(remotePrefix, name);
@@ -160,9 +253,90 @@ BatchResult DeviceBatches::transfer(const QString& localDir, const QString& remo
     }
     result = execute();
     madeFolders.removeEmpty();
-    if (m_host.isBusy())
+    if (how.successes) {
+        for (int index = 0; index < m_webCopy.Items.Count(); ++index)
+            (*how.successes)[index] = m_webCopy.Items[index].Success;
+    }
+    // the items of a cancelled command did not fail: what they did not do, they were told not to
+    if (m_host.isBusy() && !commandCancelled())
         ReportFailedTransfers();
     m_webCopy.Items.Clear();
+    return result;
+}
+
+BatchResult DeviceBatches::RenameRemoteFiles(const QString& remoteFolder,
+                                             QList<FolderStep>& renames)
+{
+    BatchResult result;
+    if (skipBatch(result, renames.size()))
+        return result;
+    m_webCopy.Items.Clear();
+    for (const FolderStep& rename : renames) {
+        TWebCopyItem& item = addDeviceItem();
+        item.Protocol = wpFtpRename;
+        item.TargetDir = remoteFolder;
+        item.URL = rename.name;
+        item.TargetFilename = rename.newName;
+        item.EndsBatchOnFailure = true;
+    }
+    result = execute();
+    for (int index = 0; index < m_webCopy.Items.Count(); ++index)
+        renames[index].done = m_webCopy.Items[index].Success;
+    m_webCopy.Items.Clear();
+    return result;
+}
+
+BatchResult DeviceBatches::CleanUpRemoteFolder(const QString& remoteFolder,
+                                               QList<FolderStep>& steps,
+                                               std::optional<QStringList>* filesAfterwards)
+{
+    BatchResult result;
+    TWebCopy& cleanUp = *m_cleanUpCopy;
+    if (filesAfterwards)
+        filesAfterwards->reset();
+    if (refuseWhileRunning(result) || cleanUp.isExecuting()) {
+        result.refused = true;
+        return result;
+    }
+    cleanUp.Agent = m_webCopy.Agent;
+    cleanUp.FTPPassive = m_webCopy.FTPPassive;
+    cleanUp.Items.Clear();
+    for (const FolderStep& step : steps) {
+        TWebCopyItem& item = addDeviceItem(cleanUp);
+        item.TargetDir = remoteFolder;
+        item.URL = step.name;
+        if (step.kind == FolderStep::Rename) {
+            item.Protocol = wpFtpRename;
+            item.TargetFilename = step.newName;
+        } else {
+            item.Protocol = wpFtpDelete;
+        }
+    }
+    if (filesAfterwards) {
+        TWebCopyItem& item = addDeviceItem(cleanUp);
+        item.Protocol = wpFtpList;
+        item.URL = remoteFolder + QLatin1Char('*');
+    }
+    cleanUp.Execute();
+    result.items = cleanUp.Items.Count();
+    for (int index = 0; index < result.items; ++index) {
+        const bool done = cleanUp.Items[index].Success;
+        if (!done)
+            ++result.failed;
+        if (index < steps.size())
+            steps[index].done = done;
+    }
+    const int listing = static_cast<int>(steps.size());
+    if (filesAfterwards && cleanUp.Items[listing].Success) {
+        QStringList files;
+        for (const TFileDetailItem& entry : cleanUp.Items[listing].FileDetails) {
+            if ((entry.Attributes & kDirectoryAttribute) == 0)
+                files << entry.Name;
+        }
+        *filesAfterwards = files;
+    }
+    result.unreachable = cleanUp.wasCancelled();
+    cleanUp.Items.Clear();
     return result;
 }
 
@@ -170,7 +344,7 @@ BatchResult DeviceBatches::ListRemoteFiles(const QString& remotePattern, QString
                                            bool wantDirectories, QList<qint64>* sizes)
 {
     BatchResult result;
-    if (refuseWhileRunning(result))
+    if (skipBatch(result, 1))
         return result;
     m_webCopy.Items.Clear();
     TWebCopyItem& item = addDeviceItem();
@@ -202,7 +376,7 @@ BatchResult DeviceBatches::DownloadHttp(const QString& url, const QString& targe
                                         ReportWhen report, const HttpRules& rules)
 {
     BatchResult result;
-    if (refuseWhileRunning(result))
+    if (skipBatch(result, 1))
         return result;
     m_webCopy.Items.Clear();
     TWebCopyItem& item = m_webCopy.Items.Add();
@@ -235,8 +409,10 @@ void DeviceBatches::ReportFailedTransfers()
             line = texts::kFailedFtpDownload + item.URL;
             break;
         case wpFtpUpload:
-            // the file on the instrument, not the local copy it was sent from
-            line = texts::kFailedFtpUpload + item.TargetDir + item.TargetFilename;
+            // the file on the instrument as the user knows it, not the local copy it was sent
+            // from nor a temporary name it was sent under
+            line = texts::kFailedFtpUpload + item.TargetDir +
+                   (item.ShownName.isEmpty() ? item.TargetFilename : item.ShownName);
             break;
         case wpFtpList:
             noted = true;

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
+#include <optional>
 
 namespace zo {
 
@@ -56,12 +59,28 @@ struct HttpRules
     bool zipArchive = false; // kept only when it is a zip archive whose entries read whole
 };
 
+// One step of a sequence in a remote folder: a rename (name to newName) or a delete (name), and
+// whether it happened.
+struct FolderStep
+{
+    enum Kind
+    {
+        Rename,
+        Delete
+    };
+    Kind kind = Delete;
+    QString name;
+    QString newName;
+    bool done = false;
+};
+
 // The batch operations on the instrument: delete, download or upload, and list named files,
 // with the fixed device account, then the failure report.
 class DeviceBatches
 {
 public:
     DeviceBatches(TWebCopy& webCopy, BatchHost& host);
+    ~DeviceBatches();
 
     BatchResult DeleteRemoteFiles(const QString& remotePrefix, const QStringList& names);
     // listedSizes: for downloads, the sizes a listing just gave, one for each name (-1 for
@@ -80,6 +99,30 @@ public:
     BatchResult DownloadHttp(const QString& url, const QString& targetDir, ReportWhen report,
                              const HttpRules& rules = {});
 
+    // Uploads files of a local folder under other names (remoteNames, one for each name), each
+    // checked by its remote size; arrived gets, for each, whether it is on the instrument whole.
+    BatchResult UploadFilesAs(const QString& localDir, const QString& remotePrefix,
+                              const QStringList& names, const QStringList& remoteNames,
+                              QList<bool>& arrived);
+    // Renames files in one remote folder, in order; the batch ends at the first rename that
+    // fails. Each step's done says whether its file has the new name.
+    BatchResult RenameRemoteFiles(const QString& remoteFolder, QList<FolderStep>& renames);
+    // Tidies up after a failed or cancelled command: the steps in order, each tried, then, when
+    // filesAfterwards is given, a listing of the folder's files. It runs on a transfer component
+    // of its own, which no cancel reaches; each request has a short limit, and the batch ends
+    // as soon as the instrument is found gone.
+    // filesAfterwards gets nothing when the listing failed.
+    BatchResult CleanUpRemoteFolder(const QString& remoteFolder, QList<FolderStep>& steps,
+                                    std::optional<QStringList>* filesAfterwards = nullptr);
+
+    // The command that runs (see CommandScope).
+    void cancelCommand();
+    bool commandCancelled() const { return m_command.running && m_command.cancelled; }
+    bool commandUnreachable() const { return m_command.running && m_command.unreachable; }
+    // The later batches of the command go to the address the box holds now, whatever it holds
+    // then: a command that must finish on the instrument it began on.
+    void pinCommandAddress();
+
     // Logs the failed items of the batch that has just run and shows the error log when any
     // was noted.
     void ReportFailedTransfers();
@@ -94,23 +137,64 @@ public:
     static bool cancelsBatch(int errorCode);
 
 private:
+    friend class CommandScope;
     enum class Direction
     {
         Download,
         Upload,
         SafeUpload
     };
+    struct Transfer
+    {
+        Direction direction = Direction::Download;
+        QList<qint64> listedSizes;
+        QStringList remoteNames;
+        QList<bool>* successes = nullptr;
+    };
     BatchResult transfer(const QString& localDir, const QString& remotePrefix,
-                         const QStringList& names, Direction direction,
-                         const QList<qint64>& listedSizes = {});
+                         const QStringList& names, const Transfer& how);
     bool refuseWhileRunning(BatchResult& result);
-    TWebCopyItem& addDeviceItem();
+    // A batch of a command already cancelled, or that found the instrument unreachable, ends
+    // before it begins.
+    bool skipBatch(BatchResult& result, qsizetype items);
+    TWebCopyItem& addDeviceItem(TWebCopy& webCopy);
+    TWebCopyItem& addDeviceItem() { return addDeviceItem(m_webCopy); }
     BatchResult execute();
+    void handleCleanUpError(int errorCode, const QString& errorInfo);
+
+    struct CommandState
+    {
+        bool running = false;
+        bool cancelled = false;
+        bool unreachable = false;
+        bool lostContact = false;
+        QString address;
+    };
 
     TWebCopy& m_webCopy;
     BatchHost& m_host;
     bool m_connectFailed = false;
     bool m_contactLost = false;
+    CommandState m_command;
+    // clean-up and roll-back: a component of its own, which the command's cancel never reaches
+    std::unique_ptr<TWebCopy> m_cleanUpCopy;
+};
+
+// A user command made of several batches. While it runs, a cancel holds for all of them: once
+// it is cancelled, or has found the instrument unreachable, its later batches end at once
+// without contacting the instrument, so one unreachable instrument costs one attempt and one
+// line. Scopes nest: only the outermost begins and ends the command.
+class CommandScope
+{
+public:
+    explicit CommandScope(DeviceBatches& batches);
+    ~CommandScope();
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+
+private:
+    DeviceBatches& m_batches;
+    bool m_began = false;
 };
 
 } // namespace zo

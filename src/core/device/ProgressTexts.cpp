@@ -41,6 +41,11 @@ FileStartTexts fileStartTexts(const TWebCopyItem& item, int index, int count)
         texts.file = item.URL;
         texts.showsProgress = false;
         break;
+    case wpFtpRename:
+        word = texts::kWordRename;
+        texts.file = item.URL;
+        texts.showsProgress = false;
+        break;
     case wpFtpList:
         texts.operation = texts::kDirectory;
         texts.file = item.URL;

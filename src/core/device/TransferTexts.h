@@ -16,10 +16,15 @@ inline const QString kWordHttp = QStringLiteral("GetHTTP");
 inline const QString kWordDownload = QStringLiteral("Download");
 inline const QString kWordUpload = QStringLiteral("Upload");
 inline const QString kWordDelete = QStringLiteral("Delete");
+inline const QString kWordRename = QStringLiteral("Rename");
 
 inline const QString kRefusedWhileRunning =
     QStringLiteral("Another transfer is still running: wait for it to finish, or cancel it, "
                    "then try again");
+// %1 the running command, by its button.
+inline const QString kConfirmCloseWhileRunning =
+    QStringLiteral("\"%1\" is still running. Stop it and close the window?\n\nWhat it has begun on "
+                   "the instrument is tidied up first.");
 inline const QString kUnsafeRemoteName =
     QStringLiteral("Skipped a name the instrument listed that cannot be a local file name: %1");
 

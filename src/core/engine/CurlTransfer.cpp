@@ -104,6 +104,8 @@ ItemOutcome CurlTransfer::run(const ItemJob& job)
         return ftpDelete(*this, job);
     case wpFtpList:
         return ftpList(*this, job);
+    case wpFtpRename:
+        return ftpRename(*this, job);
     case wpHttp:
         return httpDownload(*this, job);
     default:
@@ -130,6 +132,8 @@ void CurlTransfer::prepare(CurlRequest& request, const ItemJob& job)
               static_cast<long>(std::max(1, m_settings.stallTimeoutMs / 1000)));
     setOption(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT,
               static_cast<long>(std::max(1, m_settings.stallTimeoutMs / 1000)));
+    if (m_settings.requestTimeoutMs > 0)
+        setOption(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(m_settings.requestTimeoutMs));
     setOption(curl, CURLOPT_NOPROGRESS, 0L);
     setOption(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     setOption(curl, CURLOPT_XFERINFODATA, &request);

@@ -73,6 +73,8 @@ public:
         bool passive = false;
         int connectTimeoutMs = 15000;
         int stallTimeoutMs = 60000;
+        int requestTimeoutMs = 0; // 0: none
+
         const std::atomic_bool* cancel = nullptr;
         // Error texts as they arrive; called on the worker thread.
         std::function<void(int, const QString&)> reportError;

@@ -22,6 +22,7 @@ inline const QString kDuringUpload = QStringLiteral("the upload of ");
 inline const QString kDuringCheck = QStringLiteral("the check of ");
 inline const QString kDuringDeletion = QStringLiteral("the deletion of ");
 inline const QString kDuringListing = QStringLiteral("the listing of ");
+inline const QString kDuringRename = QStringLiteral("the rename of ");
 
 // %1 the address that connected, %2 what the request was doing, %3 the instrument.
 inline const QString kForeignDataConnection =
@@ -46,6 +47,8 @@ inline const QString kRefusedToSend = QStringLiteral("Refused to send %1: \"%2\"
                                                      "name");
 inline const QString kRefusedToDelete =
     QStringLiteral("Refused to delete \"%1\": that is no remote file name");
+inline const QString kRefusedToRename =
+    QStringLiteral("Refused to rename \"%1\" to \"%2\": that is no remote file name");
 inline const QString kRefusedToList =
     QStringLiteral("Refused to list \"%1\": the name holds control characters");
 

@@ -87,6 +87,29 @@ ItemOutcome ftpDelete(CurlTransfer& session, const ItemJob& job)
     return outcome;
 }
 
+ItemOutcome ftpRename(CurlTransfer& session, const ItemJob& job)
+{
+    const QString& from = job.url;
+    const QString& to = job.targetFilename;
+    for (const QString& name : {from, to}) {
+        if (name.isEmpty() || hasControlCharacter(name) || name.contains(QLatin1Char('/')) ||
+            hasControlCharacter(job.targetDir)) {
+            session.report(kErrorUnsafeName, texts::kRefusedToRename.arg(from, to));
+            return ItemOutcome::failed(texts::kCauseUnsafeName);
+        }
+    }
+    FolderCommands folder(session, job, job.targetDir);
+    folder.setTalk(FolderCommands::Talk::Steady);
+    if (folder.send(renameCommands(from, to)))
+        return ItemOutcome::succeeded();
+    // a refusal leaves the file as it was, and the item's failure says so with the reply
+    const CurlRequest& request = folder.request();
+    if (request.result == CURLE_QUOTE_ERROR || request.result == CURLE_REMOTE_ACCESS_DENIED)
+        return ItemOutcome::failed(request.refusal());
+    return ItemOutcome::failed(
+        session.reportFtpFailure(request, job, texts::kDuringRename + job.targetDir + from));
+}
+
 ItemOutcome ftpList(CurlTransfer& session, const ItemJob& job)
 {
     QString pattern = job.url;

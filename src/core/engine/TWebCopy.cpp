@@ -110,6 +110,7 @@ struct PlannedItem
 {
     int index = 0;
     ItemJob job;
+    bool endsBatchOnFailure = false;
 };
 
 } // namespace
@@ -129,6 +130,7 @@ void TWebCopy::Execute()
     settings.passive = FTPPassive;
     settings.connectTimeoutMs = m_connectTimeoutMs;
     settings.stallTimeoutMs = m_stallTimeoutMs;
+    settings.requestTimeoutMs = m_requestTimeoutMs;
     settings.cancel = &m_cancel;
     settings.reportError = [this](int code, const QString& text) {
         QMetaObject::invokeMethod(
@@ -143,7 +145,7 @@ void TWebCopy::Execute()
         if (!Items[index].Active)
             continue;
         ++ordinal;
-        PlannedItem item{index, jobFor(Items[index])};
+        PlannedItem item{index, jobFor(Items[index]), Items[index].EndsBatchOnFailure};
         // progress arrives as often as blocks move; the window needs only the latest figure
         item.job.progress = latestOnThreadOf<quint64, quint64>(
             this, [self = QPointer<TWebCopy>(this), run, ordinal](quint64 size, quint64 total) {
@@ -170,6 +172,7 @@ void TWebCopy::Execute()
                 },
                 Qt::QueuedConnection);
             ItemOutcome outcome = session->run(plan[position].job);
+            const bool endsBatch = !outcome.ok && plan[position].endsBatchOnFailure;
             QMetaObject::invokeMethod(
                 this,
                 [this, run, index, outcome = std::move(outcome)] {
@@ -179,7 +182,7 @@ void TWebCopy::Execute()
             std::unique_lock lock(run->mutex);
             run->changed.wait(
                 lock, [&] { return run->stopped || run->handled > static_cast<int>(position); });
-            if (run->stopped)
+            if (run->stopped || endsBatch)
                 break;
         }
         // closing the connection says goodbye to the server: not on the caller's thread
@@ -229,7 +232,8 @@ void TWebCopy::finishItem(BatchRun& run, int index, const ItemOutcome& outcome)
     auto stopOnException = qScopeGuard([&run] { run.stop(); });
     Items[index].FileDetails = outcome.details;
     Items[index].FolderMissing = outcome.folderMissing;
-    Items[index].Success = outcome.ok && !m_cancel;
+    // a rename happens whole or not at all: what it did stands, cancel or not
+    Items[index].Success = outcome.ok && (!m_cancel || Items[index].Protocol == wpFtpRename);
     if (!outcome.ok)
         Items[index].FailureCause = outcome.cause;
     if (outcome.deleteRefused && !m_cancel) {

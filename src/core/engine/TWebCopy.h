@@ -25,6 +25,8 @@ enum TWebCopyProtocol : quint8
     wpFtpDelete = 7,
     wpFtpList = 8,
     wpFtpTest = 9,
+    // Renames a file in TargetDir from URL to TargetFilename.
+    wpFtpRename = 10,
 };
 
 // One entry that a listing item found.
@@ -85,6 +87,12 @@ struct TWebCopyItem
     // Why the item failed, where that is known ("connection refused", "552 Storage full");
     // set when the item ends, empty for an item that succeeded or never ran.
     QString FailureCause;
+    // When this item fails, the items after it do not run: a sequence whose later steps are
+    // safe only once the earlier ones have happened.
+    bool EndsBatchOnFailure = false;
+    // The name the user knows an uploaded file by, where the item sends it under another (a
+    // release file staged under a temporary name); empty when that is TargetFilename.
+    QString ShownName;
 };
 
 // The batch: an ordered collection whose items keep their addresses while it grows.
@@ -137,6 +145,9 @@ public:
     // Bounded waits; tests shorten them.
     void setConnectTimeoutMs(int milliseconds) { m_connectTimeoutMs = milliseconds; }
     void setStallTimeoutMs(int milliseconds) { m_stallTimeoutMs = milliseconds; }
+    // The longest any one request may take, connecting included; 0 for no such limit. For
+    // talk that must end soon whatever the server does, such as a clean-up.
+    void setRequestTimeoutMs(int milliseconds) { m_requestTimeoutMs = milliseconds; }
     int connectTimeoutMs() const { return m_connectTimeoutMs; }
     int stallTimeoutMs() const { return m_stallTimeoutMs; }
 
@@ -165,6 +176,7 @@ private:
     std::atomic_bool m_shutDown{false};
     int m_connectTimeoutMs = 15000;
     int m_stallTimeoutMs = 60000;
+    int m_requestTimeoutMs = 0;
 };
 
 } // namespace zo

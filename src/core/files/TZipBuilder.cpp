@@ -2,12 +2,12 @@
 
 #include "core/engine/JobThread.h"
 #include "core/engine/WorkerWait.h"
+#include "core/files/ArchiveRules.h"
 #include "core/files/LocalPaths.h"
 #include "core/files/SafeFile.h"
 
 #include <QFile>
 #include <QPointer>
-#include <limits>
 #include <memory>
 #include <zip.h>
 
@@ -16,7 +16,6 @@ namespace {
 
 constexpr qint64 kChunkSize = 256 * 1024;
 constexpr int kFinishedPercent = 101;
-constexpr qint64 kMaxTotal = std::numeric_limits<qint64>::max();
 constexpr unsigned kUnixFileTypeMask = 0170000;
 constexpr unsigned kUnixSymbolicLink = 0120000;
 
@@ -60,28 +59,37 @@ bool isSymbolicLink(zip_t* archive, zip_uint64_t index)
            ((attributes >> 16) & kUnixFileTypeMask) == kUnixSymbolicLink;
 }
 
-// The bare name an entry is written under: what follows its last folder separator.
-QString baseNameOf(const char* entryName)
+// An entry that will be written, as the archive's directory declares it.
+struct PlannedEntry
 {
-    const QString name = QString::fromUtf8(entryName);
-    return name.mid(
-        std::max(name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\'))) + 1);
-}
+    zip_uint64_t index = 0;
+    QString name;     // as stored, for messages
+    QString baseName; // what it is written under
+    quint64 size = 0;
+};
 
 struct Extraction
 {
     QString fileName;
     QString folder;
     bool createFolder = true;
+    qint64 maxSize = kMaxExtractedSize;
+    int maxRatio = kMaxCompressionRatio;
     const std::atomic_bool* cancel = nullptr;
     std::function<void(qint64, int)> progress;
 
     int written = 0;
+    QStringList writtenPaths;
     QStringList errors;
 
     void run();
-    bool writeEntry(zip_t* archive, zip_uint64_t index, const QString& target, qint64& done,
-                    qint64 total);
+    // Checks every entry against the rules before anything is written.
+    bool survey(zip_t* archive, QList<PlannedEntry>& planned, qint64& total);
+    bool refuseEntry(const QString& name, const QString& problem);
+    bool writeEntry(zip_t* archive, const PlannedEntry& planned, const QString& target,
+                    qint64& done, qint64 total);
+    // A failed extraction takes back what it wrote: part of an archive is of no use.
+    void removeWritten();
 };
 
 void Extraction::run()
@@ -94,46 +102,81 @@ void Extraction::run()
                       .arg(fileName, zipErrorText(openError));
         return;
     }
+    QList<PlannedEntry> planned;
+    qint64 total = 0;
+    if (!survey(archive.get(), planned, total))
+        return;
+    progress(total, 0);
     if (createFolder)
         createFolderPath(folder);
     const QString target = withTrailingSeparator(folder);
 
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
-    qint64 total = 0;
-    for (zip_int64_t index = 0; index < count; ++index) {
-        zip_stat_t stat;
-        // the sizes are what the archive claims: their sum saturates rather than overflows
-        if (zip_stat_index(archive.get(), static_cast<zip_uint64_t>(index), 0, &stat) == 0 &&
-            (stat.valid & ZIP_STAT_SIZE))
-            total += static_cast<qint64>(
-                std::min(stat.size, static_cast<zip_uint64_t>(kMaxTotal - total)));
-    }
-    progress(total, 0);
-
     qint64 done = 0;
-    for (zip_int64_t index = 0; index < count && !cancel->load(); ++index) {
-        const auto entryIndex = static_cast<zip_uint64_t>(index);
-        const char* entryName = zip_get_name(archive.get(), entryIndex, 0);
-        if (!entryName)
-            continue;
-        // folders are not made, links are not followed, names that could leave the folder
-        // are not written
-        const QString name = baseNameOf(entryName);
-        if (!isSafeLocalName(name) || isSymbolicLink(archive.get(), entryIndex))
-            continue;
-        if (!writeEntry(archive.get(), entryIndex, target + name, done, total))
+    for (const PlannedEntry& entry : planned) {
+        if (cancel->load())
             return;
+        if (!writeEntry(archive.get(), entry, target + entry.baseName, done, total)) {
+            if (!cancel->load())
+                removeWritten();
+            return;
+        }
         ++written;
     }
 }
 
-bool Extraction::writeEntry(zip_t* archive, zip_uint64_t index, const QString& target, qint64& done,
-                            qint64 total)
+bool Extraction::survey(zip_t* archive, QList<PlannedEntry>& planned, qint64& total)
 {
-    const Entry entry(zip_fopen_index(archive, index, 0));
+    const zip_int64_t count = zip_get_num_entries(archive, 0);
+    for (zip_int64_t position = 0; position < count; ++position) {
+        const auto index = static_cast<zip_uint64_t>(position);
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive, index, 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
+            errors << QStringLiteral("The archive %1 is damaged: %2")
+                          .arg(fileName, QString::fromUtf8(zip_strerror(archive)));
+            return false;
+        }
+        const QString name = QString::fromUtf8(stat.name);
+        // folders are not made: every file lands flat in the folder
+        if (isFolderEntry(name) && !isSymbolicLink(archive, index))
+            continue;
+        if (isSymbolicLink(archive, index))
+            return refuseEntry(name, QStringLiteral("is a symbolic link"));
+        if (const QString problem = entryNameProblem(name); !problem.isEmpty())
+            return refuseEntry(name, problem);
+        if (!(stat.valid & ZIP_STAT_SIZE))
+            return refuseEntry(name, QStringLiteral("does not give its size"));
+        const quint64 packed = (stat.valid & ZIP_STAT_COMP_SIZE) ? stat.comp_size : 0;
+        if (const QString problem = entrySizeProblem(stat.size, packed, maxRatio);
+            !problem.isEmpty())
+            return refuseEntry(name, problem);
+        if (stat.size > static_cast<quint64>(maxSize - total)) {
+            errors << QStringLiteral("Refused the archive %1: its files unpack to more than the "
+                                     "%2 bytes accepted")
+                          .arg(fileName)
+                          .arg(maxSize);
+            return false;
+        }
+        total += static_cast<qint64>(stat.size);
+        planned << PlannedEntry{index, name, entryBaseName(name), stat.size};
+    }
+    return true;
+}
+
+bool Extraction::refuseEntry(const QString& name, const QString& problem)
+{
+    errors << QStringLiteral("Refused the archive %1: its entry \"%2\" %3")
+                  .arg(fileName, shownEntryName(name), problem);
+    return false;
+}
+
+bool Extraction::writeEntry(zip_t* archive, const PlannedEntry& planned, const QString& target,
+                            qint64& done, qint64 total)
+{
+    const Entry entry(zip_fopen_index(archive, planned.index, 0));
     if (!entry) {
         errors << QStringLiteral("Cannot read %1 from the archive %2: %3")
-                      .arg(QString::fromUtf8(zip_get_name(archive, index, 0)), fileName,
+                      .arg(shownEntryName(planned.name), fileName,
                            QString::fromUtf8(zip_strerror(archive)));
         return false;
     }
@@ -143,6 +186,7 @@ bool Extraction::writeEntry(zip_t* archive, zip_uint64_t index, const QString& t
         return false;
     }
     QByteArray chunk(kChunkSize, Qt::Uninitialized);
+    quint64 entryDone = 0;
     for (;;) {
         if (cancel->load()) {
             file.cancel();
@@ -157,13 +201,21 @@ bool Extraction::writeEntry(zip_t* archive, zip_uint64_t index, const QString& t
         }
         if (read == 0)
             break;
+        entryDone += static_cast<quint64>(read);
+        // the checks were made on the declared size: an entry that brings more is stopped here
+        if (entryDone > planned.size) {
+            refuseEntry(
+                planned.name,
+                QStringLiteral("holds more than the %1 bytes it declares").arg(planned.size));
+            file.cancel();
+            return false;
+        }
         if (!file.write(chunk.constData(), read)) {
             errors << QStringLiteral("Cannot write %1: %2").arg(target, file.errorString());
             file.cancel();
             return false;
         }
         done += read;
-        // an archive that understates its sizes must not push the share past 100
         progress(total,
                  total > 0 ? static_cast<int>(std::min<qint64>(done * 100 / total, 100)) : 100);
     }
@@ -171,7 +223,17 @@ bool Extraction::writeEntry(zip_t* archive, zip_uint64_t index, const QString& t
         errors << QStringLiteral("Cannot write %1: %2").arg(target, file.errorString());
         return false;
     }
+    if (!writtenPaths.contains(target))
+        writtenPaths << target;
     return true;
+}
+
+void Extraction::removeWritten()
+{
+    for (const QString& path : std::as_const(writtenPaths))
+        QFile::remove(path);
+    writtenPaths.clear();
+    written = 0;
 }
 
 } // namespace
@@ -197,6 +259,8 @@ int TZipBuilder::Extract()
     extraction->fileName = FileName;
     extraction->folder = ExtrBaseDir;
     extraction->createFolder = (ExtrOptions & ExtrForceDirs) != 0;
+    extraction->maxSize = MaxExtractedSize;
+    extraction->maxRatio = MaxCompressionRatio;
     extraction->cancel = &m_cancel;
 
     // the window needs the latest share done, not every chunk's

@@ -9,6 +9,18 @@ inline const QString kConfirmDeleteScreenDump =
     QStringLiteral("Do you want to delete this screen dump on remote Zo");
 inline const QString kConfirmDeleteAllScreenDumps =
     QStringLiteral("Do you want to delete ALL screen dumps on remote Zo");
+// What follows those questions: %1 the screen dump, %2 the instrument.
+inline const QString kDeletesScreenDump = QStringLiteral(
+    "\n\nThe screen dump %1 on the instrument %2 is deleted; this cannot be undone.");
+// %1 how many, %2 the instrument.
+inline const QString kDeletesAllScreenDumps =
+    QStringLiteral("\n\nAll %1 screen dumps on the instrument %2 are deleted; this cannot be "
+                   "undone.");
+// %1 how many files, %2 the instrument.
+inline const QString kConfirmDeleteRecoveryFiles =
+    QStringLiteral("Delete the %1 factory recovery files on the instrument %2?\n\nThe factory "
+                   "application's recovery files in its folder factoryapp are deleted; this "
+                   "cannot be undone.");
 inline const QString kNoConfigFile = QStringLiteral("No config file for this IP address");
 inline const QString kCannotShowScreenDump = QStringLiteral("Cannot show the screen dump %1: %2");
 inline const QString kAddressNotAFolder =

@@ -9,21 +9,42 @@ namespace zo {
 
 class TZipBuilder;
 
-// Installing a release on the instrument: extract into the temporary folder, delete the
-// instrument's copies in "setup", upload the extracted files there. The result is the upload's
-// (deleting a file the instrument lacks is no failure); an extraction that failed leaves the
-// instrument untouched and counts as one failure.
+// Installing a release on the instrument, staged so that it never half happens: the archive is
+// extracted into a private work folder; every file goes to the instrument's setup folder under
+// a temporary name, each checked by its size; only when all have arrived are they swapped in,
+// each old file kept under a backup name until the last new file has its name; then the
+// backups go. A failure or a cancel before the swap removes the temporaries, one during the
+// swap puts every old file back: setup is then as it was. Files of setup that the release does
+// not hold stay.
 struct InstallSteps
 {
     std::function<bool()> stillBusy;     // false once the user has cancelled
     std::function<void()> beforeExtract; // status "Extracting ZIP", progress bar on
     std::function<void()> afterExtract;  // progress bar off
-    std::function<void()> afterUpload;   // status "Upload Completed": still busy, all arrived
+    std::function<void()> afterUpload;   // status "Upload Completed": every file has its name
 };
-BatchResult installRelease(DeviceBatches& batches, TZipBuilder& zip, const QString& archivePath,
-                           const InstallSteps& steps);
 
-inline const QString kSetupDeletePrefix = QStringLiteral("setup\\");
-inline const QString kSetupUploadPrefix = QStringLiteral("\\setup\\");
+struct InstallRequest
+{
+    QString archivePath;
+    QString archiveName; // as the user knows it
+    QString address;     // the instrument's, as the outcome names it
+};
+
+struct InstallOutcome
+{
+    bool installed = false;
+    bool unreachable = false; // the instrument could not be reached at all
+    bool cancelled = false;   // the user stopped it
+    // What the instrument now holds, in a line the user reads: "release_1.6.zip installed on
+    // 127.0.0.1", "The instrument keeps its previous software: ...", or which files are new
+    // and which wait under backup names when they could not be put back.
+    QString line;
+};
+
+// Runs the install as one command (see CommandScope) on the instrument whose address the box
+// holds when it begins, whatever the box holds later.
+InstallOutcome installRelease(DeviceBatches& batches, TZipBuilder& zip,
+                              const InstallRequest& request, const InstallSteps& steps);
 
 } // namespace zo

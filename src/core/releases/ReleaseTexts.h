@@ -16,6 +16,46 @@ inline const QString kUploadCompleted = QStringLiteral("Upload Completed");
 inline const QString kCaptionCopyToZoAtStart = QStringLiteral("Copy to Zo");
 inline const QString kCaptionCopyToZoAfterPress = QStringLiteral("Copy To Zo");
 inline const QString kCaptionCancel = QStringLiteral("Cancel");
+// The question before an install: %1 the release, %2 the instrument.
+inline const QString kConfirmInstall =
+    QStringLiteral("Install %1 on the instrument %2?\n\nThe instrument's software in its setup "
+                   "folder is replaced by the files of %1.");
+
+// How an install ended, as the status bar, the error log and the command line tell it.
+// %1 the release, %2 the instrument.
+inline const QString kInstalledOn = QStringLiteral("%1 installed on %2");
+// %1 "setup/..." paths.
+inline const QString kOldCopiesRemain =
+    QStringLiteral(" (these old copies could not be removed: %1)");
+// %1 why.
+inline const QString kKeepsPreviousSoftware =
+    QStringLiteral("The instrument keeps its previous software: %1");
+// %1 "setup/..." paths.
+inline const QString kLeftBehind = QStringLiteral("; left behind: %1");
+inline const QString kMayRemain =
+    QStringLiteral("; the instrument could not be asked whether these remain: %1");
+// %1 the instrument, %2 why, %3 what it holds.
+inline const QString kNotPutBack =
+    QStringLiteral("The instrument %1 could not be put back as it was (%2): %3");
+inline const QString kNewReleaseFiles = QStringLiteral("new release files: %1");
+inline const QString kPreviousFilesAside = QStringLiteral("previous files under backup names: %1");
+// %1 the file's own path, %2 where it waits.
+inline const QString kWaitsAs = QStringLiteral("%1 as %2");
+inline const QString kNewCopiesAside = QStringLiteral("new copies under temporary names: %1");
+
+// Why an install did not happen.
+inline const QString kInstallCancelled = QStringLiteral("the installation was cancelled");
+inline const QString kUnitUnreachable = QStringLiteral("the instrument could not be reached");
+// %1 the archive.
+inline const QString kArchiveNotExtracted = QStringLiteral("the archive %1 could not be extracted");
+inline const QString kArchiveEmpty = QStringLiteral("the archive %1 holds no files");
+inline const QString kSetupNotListed =
+    QStringLiteral("the instrument's setup folder could not be listed");
+// %1 "setup/..." path.
+inline const QString kUploadFailed = QStringLiteral("%1 could not be uploaded");
+// %1 "setup/..." path, %2 the new name.
+inline const QString kRenameFailed = QStringLiteral("%1 could not be renamed to %2");
+
 inline const QString kNoSoftwareFolder =
     QStringLiteral("No Documents folder was found to keep the software releases in.");
 

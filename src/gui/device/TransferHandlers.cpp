@@ -1,6 +1,7 @@
 // The window's batch operations and the handlers of the transfer component's events: busy
 // state, status bar progress and the error log.
 
+#include "core/device/DeviceBatches.h"
 #include "core/device/ProgressTexts.h"
 #include "core/device/TransferTexts.h"
 #include "core/engine/TWebCopy.h"
@@ -59,27 +60,79 @@ void TZoFtpForm::ReportFailedTransfers()
     m_batches->ReportFailedTransfers();
 }
 
-bool TZoFtpForm::refuseWhileBatchRuns()
+namespace {
+
+// Commands whose button reads "Cancel" while they run: its second press cancels them.
+bool cancelledByItsButton(WindowCommand command)
 {
-    if (!WebCopy->isExecuting())
+    return command == WindowCommand::CopyToZo || command == WindowCommand::GetAll;
+}
+
+// The long user commands: their transfers report failures while they run.
+bool holdsBusy(WindowCommand command)
+{
+    switch (command) {
+    case WindowCommand::GetLatest:
+    case WindowCommand::CopyToZo:
+    case WindowCommand::GetAll:
+    case WindowCommand::DropPatterns:
+        return true;
+    default:
         return false;
-    ErrorLog->addLine(texts::kRefusedWhileRunning);
+    }
+}
+
+} // namespace
+
+bool TZoFtpForm::pressedWhileCommandRuns(WindowCommand command)
+{
+    if (RunningCommand == WindowCommand::None)
+        return false;
+    if (command == RunningCommand && cancelledByItsButton(command))
+        cancelCommand();
+    else
+        ErrorLog->addLine(texts::kRefusedWhileRunning);
     return true;
 }
 
-bool TZoFtpForm::ToggleBusy()
+bool TZoFtpForm::ToggleBusy(WindowCommand command)
 {
-    Busy = !Busy;
-    RefreshList->setEnabled(!Busy);
-    if (Busy)
-        return true;
-    WebCopy->CancelCopy();
+    if (pressedWhileCommandRuns(command))
+        return false;
+    startCommand(command);
+    return true;
+}
+
+void TZoFtpForm::startCommand(WindowCommand command)
+{
+    RunningCommand = command;
+    m_commandScope = std::make_unique<CommandScope>(*m_batches);
+    Busy = holdsBusy(command);
+    // "Get Latest" waits while a command with a cancelling button runs
+    RefreshList->setEnabled(!cancelledByItsButton(command));
+}
+
+void TZoFtpForm::cancelCommand()
+{
+    if (RunningCommand == WindowCommand::None)
+        return;
+    m_batches->cancelCommand();
     ZipBuilder->Cancel();
+    Busy = false;
     StatusBar->setPanelText(0, texts::kAborted);
     StatusBar->setPanelText(1, QString());
     StatusBar->setProgressStyle(PanelStyle::Text);
     StatusBar->setProgressPosition(0);
-    return false;
+}
+
+void TZoFtpForm::endCommand()
+{
+    RunningCommand = WindowCommand::None;
+    m_commandScope.reset();
+    Busy = false;
+    RefreshList->setEnabled(true);
+    if (m_closeRequested)
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
 
 void TZoFtpForm::WebCopyFileStart(int idx)
@@ -128,7 +181,7 @@ void TZoFtpForm::showCommandOutcome(const QString& outcome)
 
 bool TZoFtpForm::commandRuns() const
 {
-    return Busy || WebCopy->isExecuting();
+    return RunningCommand != WindowCommand::None || Busy || WebCopy->isExecuting();
 }
 
 void TZoFtpForm::clearStaleProgress(bool keepOutcome)

@@ -2,13 +2,26 @@
 
 #include "core/pages/CommandOutcomes.h"
 #include "core/pages/PageOperations.h"
+#include "core/pages/PageTexts.h"
 #include "gui/widgets/Dialogs.h"
 #include "gui/window/ZoFtpForm.h"
+
+#include <QScopeGuard>
 
 namespace zo {
 
 void TZoFtpForm::DeleteRecoveryFilesClick()
 {
+    if (pressedWhileCommandRuns(WindowCommand::DeleteRecoveryFiles))
+        return;
+    // the button's dots promise a question
+    if (!confirmDestructive(
+            this,
+            texts::kConfirmDeleteRecoveryFiles.arg(recoveryFiles().size()).arg(addressText())))
+        return;
+    if (!ToggleBusy(WindowCommand::DeleteRecoveryFiles))
+        return;
+    const auto ended = qScopeGuard([this] { endCommand(); });
     const BatchResult result = deleteRecoveryFiles(*m_batches);
     const int asked = static_cast<int>(recoveryFiles().size());
     if (!result.refused)
@@ -17,6 +30,9 @@ void TZoFtpForm::DeleteRecoveryFilesClick()
 
 void TZoFtpForm::GetConfigFileClick()
 {
+    if (!ToggleBusy(WindowCommand::GetConfigFile))
+        return;
+    const auto ended = qScopeGuard([this] { endCommand(); });
     const QString refusal = deviceFolderRefusal(DataDir, addressText());
     if (!refusal.isEmpty()) {
         showErrorOk(this, refusal);
@@ -29,6 +45,9 @@ void TZoFtpForm::GetConfigFileClick()
 
 void TZoFtpForm::PutConfigFileClick()
 {
+    if (!ToggleBusy(WindowCommand::PutConfigFile))
+        return;
+    const auto ended = qScopeGuard([this] { endCommand(); });
     const QString refusal = deviceFolderRefusal(DataDir, addressText());
     if (!refusal.isEmpty()) {
         showErrorOk(this, refusal);

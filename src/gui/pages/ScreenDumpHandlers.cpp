@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 
 namespace zo {
 
@@ -49,10 +50,8 @@ void TZoFtpForm::ScreenDumpListClick()
 
 void TZoFtpForm::GetAllScreenDumpsClick()
 {
-    // a press while a batch of another command runs cannot start; one while Busy cancels
-    if (!Busy && refuseWhileBatchRuns())
-        return;
-    if (ToggleBusy()) {
+    // a second press cancels, a press while another command runs is refused
+    if (ToggleBusy(WindowCommand::GetAll)) {
         SavedGetAllCaption = GetAllScreenDumps->text();
         GetAllScreenDumps->setText(texts::kCaptionCancel);
         QString refusal = deviceFolderRefusal(DataDir, addressText());
@@ -76,8 +75,7 @@ void TZoFtpForm::GetAllScreenDumpsClick()
                 : commandOutcome(result,
                                  counted(itemsAfterListing(result), texts::kOneScreenDumpFetched,
                                          texts::kScreenDumpsFetched, texts::kNoScreenDumps)));
-        Busy = false;
-        RefreshList->setEnabled(true);
+        endCommand();
     }
     if (!SavedGetAllCaption.isEmpty())
         GetAllScreenDumps->setText(SavedGetAllCaption);
@@ -87,9 +85,16 @@ void TZoFtpForm::DeleteScreenDumpClick()
 {
     if (ScreenDumpList->itemIndex() < 0)
         return;
-    if (!askYesNo(this, texts::kConfirmDeleteScreenDump))
+    if (pressedWhileCommandRuns(WindowCommand::DeleteScreenDump))
         return;
-    const BatchResult result = deleteScreenDumps(*m_batches, {ScreenDumpList->selectedLine()});
+    const QString name = ScreenDumpList->selectedLine();
+    if (!confirmDestructive(this, texts::kConfirmDeleteScreenDump +
+                                      texts::kDeletesScreenDump.arg(name, addressText())))
+        return;
+    if (!ToggleBusy(WindowCommand::DeleteScreenDump))
+        return;
+    const auto ended = qScopeGuard([this] { endCommand(); });
+    const BatchResult result = deleteScreenDumps(*m_batches, {name});
     if (!result.refused)
         showCommandOutcome(deleteOutcome(result, 1, texts::kOneScreenDumpDeleted));
 }
@@ -98,15 +103,25 @@ void TZoFtpForm::DeleteAllScreenDumpsClick()
 {
     if (ScreenDumpList->itemIndex() < 0)
         return;
-    if (!askYesNo(this, texts::kConfirmDeleteAllScreenDumps))
+    if (!ToggleBusy(WindowCommand::DeleteAllScreenDumps))
         return;
-    const BatchResult result = deleteAllScreenDumps(*m_batches);
-    const int found = itemsAfterListing(result);
-    if (!result.refused)
-        showCommandOutcome(
-            deleteOutcome(result, found,
-                          counted(found, texts::kOneScreenDumpDeleted, texts::kScreenDumpsDeleted,
-                                  texts::kNoScreenDumps)));
+    const auto ended = qScopeGuard([this] { endCommand(); });
+    // the question tells how many go: the instrument's own list, read first, says
+    QStringList names;
+    const BatchResult listed = m_batches->ListRemoteFiles(kScreenDumpPattern, names, false);
+    if (!listed.succeeded() || listed.cancelled || listed.unreachable || names.isEmpty()) {
+        if (!listed.refused)
+            showCommandOutcome(commandOutcome(listed, texts::kNoScreenDumps));
+        return;
+    }
+    if (!confirmDestructive(this,
+                            texts::kConfirmDeleteAllScreenDumps +
+                                texts::kDeletesAllScreenDumps.arg(names.size()).arg(addressText())))
+        return;
+    const BatchResult result = deleteScreenDumps(*m_batches, names);
+    const int found = static_cast<int>(names.size());
+    showCommandOutcome(deleteOutcome(
+        result, found, counted(found, texts::kOneScreenDumpDeleted, texts::kScreenDumpsDeleted)));
 }
 
 void TZoFtpForm::CopyScreenDumpClick()

@@ -8,18 +8,32 @@
 #include "gui/widgets/PanelBar.h"
 #include "gui/window/ZoFtpForm.h"
 
+#include <QScopeGuard>
+
 namespace zo {
 
 void TZoFtpForm::VideoStandardButtonClick(int panel, int item)
 {
+    if (item < 0 || item >= VideoStandard->itemCount(panel) ||
+        !patternFolderForTag(VideoStandard->item(panel, item).tag))
+        return;
+    // a listing pressed while another command runs leaves the list as it was
+    if (!ToggleBusy(WindowCommand::ListPatterns))
+        return;
+    const auto ended = qScopeGuard([this] { endCommand(); });
+    listPatternFolder(panel, item);
+}
+
+void TZoFtpForm::listPatternFolder(int panel, int item)
+{
     const std::optional<PatternFolder> entry =
         patternFolderForTag(VideoStandard->item(panel, item).tag);
-    if (item < 0 || item >= VideoStandard->itemCount(panel) || !entry)
+    if (!entry)
         return;
     VideoStandard->setItemIndex(panel, entry->itemIndex);
     BatchResult result;
     const QStringList names = listPatterns(*m_batches, entry->folder, &result);
-    // a listing refused while another batch runs leaves the list as it was
+    // a listing refused while another command runs leaves the list as it was
     if (result.refused)
         return;
     UserPatternList->replaceLines(names);
@@ -57,21 +71,16 @@ void TZoFtpForm::VideoStandardEditBtnClick(int /*panel*/, int /*item*/)
 void TZoFtpForm::TestPatternsDrop(const QStringList& paths)
 {
     // dropped files are sent to the instrument's folder of the standard chosen in the open
-    // panel, then that folder is listed again
-    if (Busy || WebCopy->isExecuting()) {
-        ErrorLog->addLine(texts::kRefusedWhileRunning);
-        return;
-    }
+    // panel, then that folder is listed again: one command
     const int panel = VideoStandard->topPanel();
     const int index = std::max(VideoStandard->itemIndex(panel), 0);
     const std::optional<PatternFolder> entry =
         patternFolderForTag(VideoStandard->item(panel, index).tag);
-    if (!entry)
+    if (!entry || !ToggleBusy(WindowCommand::DropPatterns))
         return;
-    Busy = true;
+    const auto ended = qScopeGuard([this] { endCommand(); });
     const BatchResult result = uploadPatterns(*m_batches, paths, entry->folder);
-    Busy = false;
-    VideoStandardButtonClick(panel, index);
+    listPatternFolder(panel, index);
     // the word on the upload, not on the listing that followed it
     showCommandOutcome(commandOutcome(
         result, counted(result.items, texts::kOneTestPatternSent, texts::kTestPatternsSent)));

@@ -1,13 +1,17 @@
-// "Copy to Zo": the selected release extracted and uploaded into the instrument's setup folder.
+// "Copy to Zo": the selected release installed in the instrument's setup folder, staged so that
+// the instrument keeps its software if anything goes wrong.
 
 #include "core/files/TZipBuilder.h"
 #include "core/releases/InstallRelease.h"
 #include "core/releases/ReleaseTexts.h"
+#include "gui/widgets/Dialogs.h"
 #include "gui/widgets/ListBox.h"
 #include "gui/widgets/OfficeStatusBar.h"
 #include "gui/window/ZoFtpForm.h"
 
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
 
 namespace zo {
 
@@ -15,33 +19,46 @@ void TZoFtpForm::CopySwToZoClick()
 {
     if (SoftwareReleases->itemIndex() < 0)
         return;
-    // a press while a batch of another command runs cannot start; one while Busy cancels
-    if (!Busy && refuseWhileBatchRuns())
+    const auto captionAfterwards =
+        qScopeGuard([this] { CopySwToZo->setText(texts::kCaptionCopyToZoAfterPress); });
+    // the install's own "Cancel" stops it; while another command runs the press is refused
+    if (pressedWhileCommandRuns(WindowCommand::CopyToZo))
         return;
-    if (ToggleBusy()) {
-        CopySwToZo->setText(texts::kCaptionCancel);
-        InstallSteps steps;
-        steps.stillBusy = [this] {
-            return Busy;
-        };
-        steps.beforeExtract = [this] {
-            StatusBar->setPanelText(0, texts::kExtractingZip);
-            StatusBar->setProgressMax(100);
-            StatusBar->setProgressPosition(0);
-            StatusBar->setProgressStyle(PanelStyle::Progress);
-        };
-        steps.afterExtract = [this] {
-            StatusBar->setProgressStyle(PanelStyle::Text);
-        };
-        steps.afterUpload = [this] {
-            StatusBar->setPanelText(0, texts::kUploadCompleted);
-        };
-        installRelease(*m_batches, *ZipBuilder, softwareFolder() + SoftwareReleases->selectedLine(),
-                       steps);
-        Busy = false;
-        RefreshList->setEnabled(true);
-    }
-    CopySwToZo->setText(texts::kCaptionCopyToZoAfterPress);
+    // asked every time: a press meant as "Cancel" that arrives just after an install has ended
+    // cannot start another
+    const InstallRequest request{softwareFolder() + SoftwareReleases->selectedLine(),
+                                 SoftwareReleases->selectedLine(), addressText()};
+    if (!confirmDestructive(this, texts::kConfirmInstall.arg(request.archiveName, request.address)))
+        return;
+    if (!ToggleBusy(WindowCommand::CopyToZo))
+        return;
+    const auto ended = qScopeGuard([this] { endCommand(); });
+    CopySwToZo->setText(texts::kCaptionCancel);
+
+    InstallSteps steps;
+    steps.stillBusy = [this] {
+        return Busy;
+    };
+    steps.beforeExtract = [this] {
+        StatusBar->setPanelText(0, texts::kExtractingZip);
+        StatusBar->setProgressMax(100);
+        StatusBar->setProgressPosition(0);
+        StatusBar->setProgressStyle(PanelStyle::Progress);
+    };
+    steps.afterExtract = [this] {
+        StatusBar->setProgressStyle(PanelStyle::Text);
+    };
+    steps.afterUpload = [this] {
+        StatusBar->setPanelText(0, texts::kUploadCompleted);
+    };
+    const InstallOutcome outcome = installRelease(*m_batches, *ZipBuilder, request, steps);
+    showCommandOutcome(outcome.line);
+    if (outcome.installed)
+        return;
+    ErrorLog->addLine(outcome.line);
+    // what the instrument holds after a failure is shown; the user knows what a cancel did
+    if (!outcome.cancelled)
+        MainPager->setCurrentWidget(ErrorLogPage);
 }
 
 void TZoFtpForm::ZipBuilderTotalProgress(qint64 /*TotalSize*/, int PerCent)

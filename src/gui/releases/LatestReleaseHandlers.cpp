@@ -10,19 +10,21 @@
 #include "gui/widgets/OfficeStatusBar.h"
 #include "gui/window/ZoFtpForm.h"
 
+#include <QScopeGuard>
+
 namespace zo {
 
 void TZoFtpForm::RefreshListClick()
 {
-    // pressed again while its own downloads (or any other batch) run
-    if (refuseWhileBatchRuns())
+    // pressed again while its own downloads (or any other command) run
+    if (!ToggleBusy(WindowCommand::GetLatest))
         return;
+    const auto ended = qScopeGuard([this] { endCommand(); });
     // without a data folder the archive would land in whatever folder the program started in
     if (DataDir.isEmpty()) {
         showErrorOk(this, texts::kNoSoftwareFolder);
         return;
     }
-    Busy = true;
     const LatestRelease latest = fetchLatestRelease(*m_batches, softwareFolder());
     switch (latest.step) {
     case LatestRelease::Step::ManifestUnreadable:
@@ -42,7 +44,6 @@ void TZoFtpForm::RefreshListClick()
                                  : commandOutcome(latest.download, texts::kDownloadCompleted));
         break;
     }
-    Busy = false;
 }
 
 } // namespace zo

@@ -68,6 +68,10 @@ MessageButton runRealBox(QWidget* parent, const MessageRequest& request)
                     parent);
     for (MessageButton button : request.buttons)
         box.addButton(boxButton(button));
+    if (request.defaultButton != MessageButton::None) {
+        box.setDefaultButton(boxButton(request.defaultButton));
+        box.setEscapeButton(boxButton(request.defaultButton));
+    }
     return pressedButton(box.exec());
 }
 
@@ -84,6 +88,15 @@ bool askYesNo(QWidget* parent, const QString& question)
 {
     const MessageRequest request{
         MessageIcon::Confirmation, question, {MessageButton::Yes, MessageButton::No}};
+    return showMessage(parent, request) == MessageButton::Yes;
+}
+
+bool confirmDestructive(QWidget* parent, const QString& question)
+{
+    const MessageRequest request{MessageIcon::Confirmation,
+                                 question,
+                                 {MessageButton::Yes, MessageButton::No},
+                                 MessageButton::No};
     return showMessage(parent, request) == MessageButton::Yes;
 }
 

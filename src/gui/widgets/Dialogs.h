@@ -29,6 +29,8 @@ struct MessageRequest
     MessageIcon icon = MessageIcon::Information;
     QString text;
     QList<MessageButton> buttons;
+    // The button Enter presses; None leaves the choice to the platform.
+    MessageButton defaultButton = MessageButton::None;
 };
 
 // Every modal message box of the program passes through here, so that tests can answer it
@@ -38,6 +40,9 @@ MessageButton showMessage(QWidget* parent, const MessageRequest& request);
 
 // Shorthands for the kinds of boxes the program shows.
 bool askYesNo(QWidget* parent, const QString& question);
+// A question before something that cannot be undone: Yes and No, with No the default, so a
+// stray Enter or a press meant for another box does nothing.
+bool confirmDestructive(QWidget* parent, const QString& question);
 void showErrorCancel(QWidget* parent, const QString& text);
 void showErrorOk(QWidget* parent, const QString& text);
 

@@ -2,6 +2,7 @@
 
 #include "gui/window/ZoFtpForm.h"
 
+#include "core/device/TransferTexts.h"
 #include "core/engine/TWebCopy.h"
 #include "core/files/LocalPaths.h"
 #include "core/files/TZipBuilder.h"
@@ -34,6 +35,41 @@
 #include <QUrl>
 
 namespace zo {
+namespace {
+
+// A command as the close question names it: by its button.
+QString commandCaption(WindowCommand command)
+{
+    switch (command) {
+    case WindowCommand::GetLatest:
+        return QStringLiteral("Get Latest");
+    case WindowCommand::CopyToZo:
+        return QStringLiteral("Copy to Zo");
+    case WindowCommand::GetAll:
+        return QStringLiteral("Get All");
+    case WindowCommand::DeleteScreenDump:
+        return QStringLiteral("Delete");
+    case WindowCommand::DeleteAllScreenDumps:
+        return QStringLiteral("Delete All");
+    case WindowCommand::ListReports:
+        return QStringLiteral("List Reports");
+    case WindowCommand::ListPatterns:
+        return QStringLiteral("the test pattern listing");
+    case WindowCommand::DropPatterns:
+        return QStringLiteral("the test pattern upload");
+    case WindowCommand::DeleteRecoveryFiles:
+        return QStringLiteral("Delete...");
+    case WindowCommand::GetConfigFile:
+        return QStringLiteral("Get");
+    case WindowCommand::PutConfigFile:
+        return QStringLiteral("Put");
+    case WindowCommand::None:
+        break;
+    }
+    return {};
+}
+
+} // namespace
 
 TZoFtpForm::TZoFtpForm(const QStringList& commandLine, QWidget* owner) : QMainWindow(owner)
 {
@@ -48,8 +84,7 @@ TZoFtpForm::TZoFtpForm(const QStringList& commandLine, QWidget* owner) : QMainWi
     LastDeviceAddress.clear();
     Busy = false;
     setWindowTitle(titleWithVersion(windowTitle(), ExeInfo->FileVersion()));
-    MainPager->setTabVisible(MainPager->indexOf(Manufacturing), isManufacturingMode(commandLine));
-    MainPager->setTabVisible(MainPager->indexOf(Archives), false);
+    removeUnofferedPages(isManufacturingMode(commandLine));
     setUpDataFolders();
     RefreshReleaseList();
     setAcceptDrops(true);
@@ -148,6 +183,16 @@ void TZoFtpForm::bindEvents()
 
 void TZoFtpForm::closeEvent(QCloseEvent* event)
 {
+    if (RunningCommand != WindowCommand::None) {
+        // the window stays until the command has stopped and tidied up; then it closes itself
+        event->ignore();
+        if (m_closeRequested || !confirmDestructive(this, texts::kConfirmCloseWhileRunning.arg(
+                                                              commandCaption(RunningCommand))))
+            return;
+        m_closeRequested = true;
+        cancelCommand();
+        return;
+    }
     QMainWindow::closeEvent(event);
     // a closed window stops its transfers rather than finishing them unseen
     WebCopy->Shutdown();

@@ -19,6 +19,7 @@ class QToolButton;
 
 namespace zo {
 
+class CommandScope;
 class DeviceBatches;
 class TExeInfo;
 class FormStorage;
@@ -31,6 +32,24 @@ class SettingsStore;
 class TWebCopy;
 class TZipBuilder;
 class WindowBatchHost;
+
+// The window's commands: the buttons and menu items that work on the instrument or the maker's
+// server. One runs at a time.
+enum class WindowCommand
+{
+    None,
+    GetLatest,
+    CopyToZo,
+    GetAll,
+    DeleteScreenDump,
+    DeleteAllScreenDumps,
+    ListReports,
+    ListPatterns,
+    DropPatterns,
+    DeleteRecoveryFiles,
+    GetConfigFile,
+    PutConfigFile,
+};
 
 // The program's one window. Every control and component carries its layout name as its
 // objectName and as its member name; the handlers carry the names of their events and live in
@@ -128,7 +147,11 @@ public:
     zo::TExeInfo* ExeInfo = nullptr;
 
     // Fields
+    // True while a long user command (Get Latest, Copy to Zo, Get All, a pattern drop) runs and
+    // has not been cancelled: its transfers report their failures.
     bool Busy = false;
+    // The command that runs, from the press that starts it to the end of its clean-up.
+    WindowCommand RunningCommand = WindowCommand::None;
     QString DataDir;
     QString LastDeviceAddress;
     QString SavedGetAllCaption;
@@ -159,7 +182,17 @@ public:
     void ReportFailedTransfers();
 
     // Busy state, progress and error log
-    bool ToggleBusy();
+    // A command's press: starts it (true) when none runs. Otherwise (false) a press of the
+    // running command's own button, the one that reads "Cancel" meanwhile, cancels it, and any
+    // other press is refused with a line in the error log and changes nothing.
+    bool ToggleBusy(WindowCommand command);
+    // The ToggleBusy of a press that first asks a question: a press while a command runs is
+    // handled (cancel or refusal) and returns true; false when none runs.
+    bool pressedWhileCommandRuns(WindowCommand command);
+    // Cancels the running command: its running batch and all its later ones ("ABORTED!").
+    void cancelCommand();
+    // Ends the running command; a close asked for meanwhile happens now.
+    void endCommand();
     void WebCopyErrorInfo(int ErrorCode, const QString& ErrorInfo);
     void WebCopyRemovedFileFailed(int idx);
     void WebCopyFileStart(int idx);
@@ -225,12 +258,10 @@ private:
     void buildComponents();
     void bindEvents();
 
+    void removeUnofferedPages(bool manufacturing);
     void registerStoredValues();
     void setUpDataFolders();
     void copyDroppedRelease(const QString& path);
-    // Logs a refusal and returns true while a batch runs: the transfer component runs one at a
-    // time.
-    bool refuseWhileBatchRuns();
     // Whether a command is running (a batch, or one of the long commands between batches).
     bool commandRuns() const;
     // After a change of page or address while no command runs: progress left by an earlier
@@ -238,6 +269,8 @@ private:
     void clearStaleProgress(bool keepOutcome);
     void keepInLogFile(const QString& shown, const QDateTime& at);
     void buildKeys();
+    void startCommand(WindowCommand command);
+    void listPatternFolder(int panel, int index);
     QString softwareFolder() const;
     QString addressText() const;
 
@@ -249,6 +282,9 @@ private:
     // writes there
     QString m_outcome;
     HelpWindow* m_help = nullptr;
+    std::unique_ptr<CommandScope> m_commandScope;
+    // the user chose to close while a command ran: the window closes once it has ended
+    bool m_closeRequested = false;
 };
 
 } // namespace zo

@@ -192,8 +192,6 @@ void TZoFtpForm::buildPages()
     MainPager->addTab(ScreenDumps, QStringLiteral("ScreenDumps"));
     MainPager->addTab(Manufacturing, QStringLiteral("Manufacturing"));
     MainPager->addTab(ErrorLogPage, QStringLiteral("FTP Error Log"));
-    // the test pattern listing is built but not offered
-    MainPager->setTabVisible(MainPager->indexOf(TestPatternsPage), false);
     MainPager->setCurrentWidget(SoftwareUpdate);
 
     buildSoftwareUpdatePage();
@@ -202,6 +200,21 @@ void TZoFtpForm::buildPages()
     buildScreenDumpsPage();
     buildManufacturingPage();
     buildErrorLogPage();
+}
+
+void TZoFtpForm::removeUnofferedPages(bool manufacturing)
+{
+    // A page that is not offered leaves the pager altogether: a hidden tab can still be reached
+    // with Ctrl+Tab, Ctrl+PgDn, the wheel over the tab bar or an accessibility call. The test
+    // pattern listing and the archives are built but never offered; the Manufacturing page
+    // only with "-M".
+    QList<QWidget*> unoffered{TestPatternsPage, Archives};
+    if (!manufacturing)
+        unoffered << Manufacturing;
+    for (QWidget* page : unoffered) {
+        MainPager->removeTab(MainPager->indexOf(page));
+        page->hide();
+    }
 }
 
 void TZoFtpForm::buildSoftwareUpdatePage()
