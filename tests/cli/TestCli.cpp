@@ -220,9 +220,10 @@ void TestCli::releases()
     const Run install =
         runCli({"--host", "127.0.0.1", "release", "install", "RELEASE_1.6.ZIP"}, port);
     QCOMPARE(install.status, 0);
-    QVERIFY2(install.err.endsWith(QStringLiteral(
-                 "zoftp-cli: Upload Completed\nzoftp-cli: release_1.6.zip installed on 127.0.0.1\n")),
-             qPrintable(install.err));
+    QVERIFY2(
+        install.err.endsWith(QStringLiteral(
+            "zoftp-cli: Upload Completed\nzoftp-cli: release_1.6.zip installed on 127.0.0.1\n")),
+        qPrintable(install.err));
     for (const char* name : {"zoapp", "top.bin", "readme.txt"})
         QVERIFY2(m_sim.has(QStringLiteral("setup/") + QLatin1String(name)), name);
     QVERIFY(!m_sim.has("setup/bin"));
