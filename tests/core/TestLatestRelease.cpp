@@ -181,9 +181,9 @@ void TestLatestRelease::manifestNotFetched()
                   : QStringLiteral("http://127.0.0.1:%1/%2").arg(test::closedPort()).arg(path);
     qputenv("ZOFTP_MANIFEST_URL", url.toUtf8());
     // a manifest someone left where the program once kept its own, naming a real archive
-    QVERIFY(test::writeFile(MakeTempDir() + QStringLiteral("setup3.ini"),
+    QVERIFY(test::writeFile(test::guessableWorkFolder() + QStringLiteral("setup3.ini"),
                             manifestNaming(sim.httpUrl(QStringLiteral("Software/zo/r.exe")))));
-    auto unplant = qScopeGuard([] { QDir(MakeTempDir()).removeRecursively(); });
+    auto unplant = qScopeGuard([] { QDir(test::guessableWorkFolder()).removeRecursively(); });
     Rig rig(sim.ftpPort());
     LatestReleaseLimits limits;
     limits.manifestDeadlineMs = 1500;

@@ -196,7 +196,7 @@ void TestReleases::initTestCase()
 void TestReleases::init()
 {
     QDir(test::dataDir()).removeRecursively();
-    QDir(MakeTempDir()).removeRecursively();
+    QDir(test::guessableWorkFolder()).removeRecursively();
     QVERIFY2(m_sim.reset(), qPrintable(m_sim.error()));
 }
 
@@ -241,7 +241,7 @@ void TestReleases::getLatestThenCopyToZo()
     QVERIFY(!form.Busy);
 
     // what an earlier operation left in the temporary folder is never sent
-    QVERIFY(test::writeFile(MakeTempDir() + "stale.txt", "left behind"));
+    QVERIFY(test::writeFile(test::guessableWorkFolder() + "stale.txt", "left behind"));
     QString captionWhileExtracting;
     QString statusWhileExtracting;
     PanelStyle styleWhileExtracting = PanelStyle::Text;
@@ -385,7 +385,7 @@ void TestReleases::manifestDownloadFails()
     // the manifest's folder went with the fetch
     QCOMPARE(test::entriesOf(QDir::tempPath()), temporaryBefore);
     // a manifest someone left where the program once kept its own is never read
-    QVERIFY(test::writeFile(MakeTempDir() + "setup3.ini",
+    QVERIFY(test::writeFile(test::guessableWorkFolder() + "setup3.ini",
                             manifestNaming(m_sim.httpUrl("Software/zo/release_2.exe"))));
     QVERIFY(test::writeFile(softwareFolder() + "release5.zip", "not listed until a refresh"));
     form.StatusBar->setPanelText(0, QString());
@@ -808,7 +808,7 @@ void TestReleases::refreshedListLeavesTheButtonHarmless()
     QVERIFY(form.RefreshList->isEnabled());
     QCOMPARE(form.StatusBar->panelText(0), QString());
     QCOMPARE(form.ErrorLog->count(), 0);
-    QVERIFY(!QFileInfo::exists(MakeTempDir()));
+    QVERIFY(!QFileInfo::exists(test::guessableWorkFolder()));
 }
 
 void TestReleases::noDocumentsFolder()

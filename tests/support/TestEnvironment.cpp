@@ -1,5 +1,7 @@
 #include "TestEnvironment.h"
 
+#include "core/files/LocalPaths.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -72,6 +74,12 @@ QString deviceDirOf(const QString& address)
 QString dumpsOf(const QString& address)
 {
     return deviceDirOf(address) + QStringLiteral("ScreenDumps/");
+}
+
+QString guessableWorkFolder()
+{
+    return QDir::tempPath() + QStringLiteral("/CorvaneFtp") +
+           QString::number(zo::currentThreadNumber()) + QLatin1Char('/');
 }
 
 QStringList entriesOf(const QString& folder)

@@ -21,6 +21,10 @@ QString dataDir();
 QString deviceDirOf(const QString& address);
 QString dumpsOf(const QString& address);
 
+// The work folder that earlier versions of the program shared between its operations, at a
+// place anyone could guess: tests plant files there to show that nothing reads them now.
+QString guessableWorkFolder();
+
 // Every entry of a local folder, hidden ones (temporary files) included, by name.
 QStringList entriesOf(const QString& folder);
 

@@ -49,14 +49,4 @@ void TZoFtpForm::copyDroppedRelease(const QString& path)
     RefreshReleaseList();
 }
 
-QString TZoFtpForm::MakeTempDir() const
-{
-    return zo::MakeTempDir();
-}
-
-void TZoFtpForm::ClearLocalDir(const QString& dir)
-{
-    zo::ClearLocalDir(dir);
-}
-
 } // namespace zo

@@ -212,8 +212,6 @@ public:
     void RefreshListClick();
     void CopySwToZoClick();
     void ZipBuilderTotalProgress(qint64 TotalSize, int PerCent);
-    QString MakeTempDir() const;
-    void ClearLocalDir(const QString& dir);
 
     // Screen dumps
     void RefreshScreenDumpList();
