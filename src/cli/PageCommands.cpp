@@ -9,6 +9,7 @@
 #include "core/pages/PageOperations.h"
 #include "core/window/ProductNames.h"
 
+#include <QFileInfo>
 #include <optional>
 
 namespace zo::cli {
@@ -39,7 +40,9 @@ int screenDumpsGetCommand(const Invocation& call)
     const QString target = screenDumpFolder(dataFolder, call.host);
     const BatchResult result = fetchAllScreenDumps(
         session.batches(), [&] { return target; }, [&session] { return !session.cancelled(); });
-    call.report.path(target);
+    // the folder is a result only where something was stored in it
+    if (QFileInfo(target).isDir())
+        call.report.path(target);
     return call.report.finish(result);
 }
 

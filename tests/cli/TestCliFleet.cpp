@@ -171,9 +171,10 @@ void TestCliFleet::fleetWithOneUnreachable()
         {"--hosts", addresses.join(','), "--port", QString::number(m_port), "screendumps", "get"});
     QCOMPARE(run.status, 1);
 
-    // every line carries its unit's address, whole: each unit's folder once
+    // every line carries its unit's address, whole: each reached unit's folder once (the one
+    // that could not be reached has no folder to name)
     QStringList expectedOut;
-    for (const QString& address : addresses)
+    for (const QString& address : kServed)
         expectedOut << address + QStringLiteral(": ") + zo::test::dumpsOf(address);
     QStringList out = zo::test::linesOf(run.out);
     out.sort();
