@@ -2,12 +2,14 @@
 // line the window logs, with its cause), its exit status, and that it ends soon when an
 // instrument never says goodbye, Ctrl+C or not.
 
+#include "CliRun.h"
 #include "TestEnvironment.h"
 #include "ZoSim.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QtTest>
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -15,45 +17,7 @@
 
 namespace {
 
-struct Run
-{
-    int status = -1;
-    QString out;
-    QString err;
-};
-
-QProcessEnvironment environmentFor(int port, const QString& manifestUrl)
-{
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    if (port)
-        environment.insert(QStringLiteral("ZOFTP_PORT"), QString::number(port));
-    if (!manifestUrl.isEmpty())
-        environment.insert(QStringLiteral("ZOFTP_MANIFEST_URL"), manifestUrl);
-    return environment;
-}
-
-Run finish(QProcess& process)
-{
-    Run run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        run.err = QStringLiteral("zoftp-cli did not finish");
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
-}
-
-Run runCli(const QStringList& arguments, const QProcessEnvironment& environment)
-{
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ZOFTP_CLI_PATH), arguments);
-    return finish(process);
-}
+using Run = zo::test::CliRun;
 
 const QStringList kHost = {QStringLiteral("--host"), QStringLiteral("127.0.0.1")};
 
@@ -104,10 +68,9 @@ void TestCliFaults::goodbyeNeverAnswered()
     QVERIFY2(sim.start(), qPrintable(sim.error()));
 
     QProcess process;
-    process.setProcessEnvironment(environmentFor(sim.ftpPort(), {}));
     QElapsedTimer clock;
     clock.start();
-    process.start(QStringLiteral(ZOFTP_CLI_PATH), kHost + command);
+    zo::test::startCli(process, kHost + command, {sim.ftpPort(), {}, {}, {}});
 #ifdef Q_OS_UNIX
     if (!interruptAfter.isEmpty()) {
         QVERIFY(zo::test::waitFor([&] { return sim.countCommands(interruptAfter) > 0; }));
@@ -115,7 +78,7 @@ void TestCliFaults::goodbyeNeverAnswered()
         clock.restart();
     }
 #endif
-    const Run run = finish(process);
+    const Run run = zo::test::finishCli(process);
     // the goodbye has a few seconds of its own, not the minute a silent transfer gets
     QVERIFY2(clock.elapsed() < 12000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(run.status, status);
@@ -165,7 +128,7 @@ void TestCliFaults::causesOnStderr()
     QDir(local).removeRecursively();
     QVERIFY(zo::test::writeFile(local + "/top.bin", "new bitstream"));
 
-    const Run run = runCli(kHost + command, environmentFor(sim.ftpPort(), {}));
+    const Run run = zo::test::runCli(kHost + command, {sim.ftpPort(), {}, {}, {}});
     // every message line starts with the program's name
     QStringList lines = err.split(QLatin1Char('\n'));
     for (QString& line : lines) {
@@ -189,7 +152,7 @@ void TestCliFaults::releaseFetchKeepsTheOldArchive()
     QVERIFY(zo::test::writeFile(software + "release_1.6.zip", old));
     const QStringList before = zo::test::entriesOf(software);
 
-    const Run run = runCli({"release", "fetch"}, environmentFor(0, sim.manifestUrl()));
+    const Run run = zo::test::runCli({"release", "fetch"}, {0, sim.manifestUrl(), {}, {}});
     QCOMPARE(run.status, 1);
     QCOMPARE(run.err, "zoftp-cli: Failed HTTP download: " +
                           sim.httpUrl(QStringLiteral("Software/zo/release_1.6.zip")) +
@@ -205,10 +168,12 @@ void TestCliFaults::releaseFetchWithoutTemporaryFolder()
     zo::test::ZoSim sim({QStringLiteral("--sample")});
     QVERIFY2(sim.start(), qPrintable(sim.error()));
     const QString missing = zo::test::testHome() + QStringLiteral("/no/temporary/folder");
-    QProcessEnvironment environment = environmentFor(0, sim.manifestUrl());
-    environment.insert(QStringLiteral("TMPDIR"), missing);
+    // the program inherits this process's environment
+    const QByteArray temporary = qgetenv("TMPDIR");
+    qputenv("TMPDIR", missing.toUtf8());
+    const auto restore = qScopeGuard([&] { qputenv("TMPDIR", temporary); });
 
-    const Run run = runCli({"release", "fetch"}, environment);
+    const Run run = zo::test::runCli({"release", "fetch"}, {0, sim.manifestUrl(), {}, {}});
     QCOMPARE(run.status, 1);
     QCOMPARE(run.err, "zoftp-cli: No private work folder could be made in " + missing +
                           ": that folder does not exist\n");

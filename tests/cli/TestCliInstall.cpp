@@ -2,6 +2,7 @@
 // line, the exit status, and the instrument's setup folder byte for byte when the install could
 // not happen.
 
+#include "CliRun.h"
 #include "TestEnvironment.h"
 #include "ZipArchives.h"
 #include "ZoSim.h"
@@ -16,47 +17,24 @@
 
 namespace {
 
-struct Run
-{
-    int status = -1;
-    QString err;
-};
+using Run = zo::test::CliRun;
 
 void startCli(QProcess& process, const QString& host, int port, const QString& release)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("ZOFTP_PORT"), QString::number(port));
-    process.setProcessEnvironment(environment);
-    process.start(QStringLiteral(ZOFTP_CLI_PATH),
-                  {QStringLiteral("--host"), host, QStringLiteral("release"),
-                   QStringLiteral("install"), release});
-}
-
-Run finish(QProcess& process)
-{
-    Run run;
-    if (!process.waitForFinished(120000)) {
-        process.kill();
-        process.waitForFinished();
-        run.err = QStringLiteral("zoftp-cli did not finish");
-        return run;
-    }
-    run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.err = QString::fromUtf8(process.readAllStandardError());
-    return run;
+    zo::test::startCli(process,
+                       {QStringLiteral("--host"), host, QStringLiteral("release"),
+                        QStringLiteral("install"), release},
+                       {port, {}, {}, {}});
 }
 
 Run install(int port, const QString& release)
 {
     QProcess process;
     startCli(process, QStringLiteral("127.0.0.1"), port, release);
-    return finish(process);
+    return zo::test::finishCli(process);
 }
 
-QStringList linesOf(const QString& text)
-{
-    return text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-}
+using zo::test::linesOf;
 
 QMap<QString, QByteArray> setupOf(const zo::test::ZoSim& sim)
 {
@@ -160,7 +138,7 @@ void TestCliInstall::interruptedUpload()
             .contains(QStringLiteral("top.bin.zo-new"));
     }));
     QCOMPARE(::kill(static_cast<pid_t>(process.processId()), SIGINT), 0);
-    const Run run = finish(process);
+    const Run run = zo::test::finishCli(process);
 
     // the interrupted program's status, after the clean-up
     QCOMPARE(run.status, 130);

@@ -5,6 +5,7 @@
 #include "core/files/ArchiveRules.h"
 #include "core/files/LocalPaths.h"
 #include "core/files/SafeFile.h"
+#include "core/files/ZipHandles.h"
 
 #include <QFile>
 #include <QPointer>
@@ -19,35 +20,8 @@ constexpr int kFinishedPercent = 101;
 constexpr unsigned kUnixFileTypeMask = 0170000;
 constexpr unsigned kUnixSymbolicLink = 0120000;
 
-struct ArchiveCloser
-{
-    void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
-
-struct EntryCloser
-{
-    void operator()(zip_file_t* entry) const { zip_fclose(entry); }
-};
-using Entry = std::unique_ptr<zip_file_t, EntryCloser>;
-
-QByteArray archivePath(const QString& fileName)
-{
-#ifdef Q_OS_WIN
-    return fileName.toUtf8();
-#else
-    return QFile::encodeName(fileName);
-#endif
-}
-
-QString zipErrorText(int code)
-{
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString text = QString::fromUtf8(zip_error_strerror(&error));
-    zip_error_fini(&error);
-    return text;
-}
+using zip::Archive;
+using zip::Entry;
 
 bool isSymbolicLink(zip_t* archive, zip_uint64_t index)
 {
@@ -96,10 +70,10 @@ void Extraction::run()
 {
     int openError = 0;
     const Archive archive(
-        zip_open(archivePath(fileName).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &openError));
+        zip_open(zip::nativePath(fileName).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &openError));
     if (!archive) {
         errors << QStringLiteral("Cannot open the archive %1: %2")
-                      .arg(fileName, zipErrorText(openError));
+                      .arg(fileName, zip::errorText(openError));
         return;
     }
     QList<PlannedEntry> planned;

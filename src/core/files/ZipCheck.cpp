@@ -1,5 +1,7 @@
 #include "core/files/ZipCheck.h"
 
+#include "core/files/ZipHandles.h"
+
 #include <QFile>
 #include <memory>
 #include <zip.h>
@@ -24,35 +26,8 @@ const QString kEntryUnread = QStringLiteral("its entry %1 cannot be read (%2)");
 const QString kEntryBroken = QStringLiteral("its entry %1 does not read whole (%2)");
 const QString kCancelled = QStringLiteral("the check was cancelled");
 
-struct ArchiveCloser
-{
-    void operator()(zip_t* archive) const { zip_discard(archive); }
-};
-using Archive = std::unique_ptr<zip_t, ArchiveCloser>;
-
-struct EntryCloser
-{
-    void operator()(zip_file_t* entry) const { zip_fclose(entry); }
-};
-using Entry = std::unique_ptr<zip_file_t, EntryCloser>;
-
-QByteArray nativePath(const QString& path)
-{
-#ifdef Q_OS_WIN
-    return path.toUtf8();
-#else
-    return QFile::encodeName(path);
-#endif
-}
-
-QString zipErrorText(int code)
-{
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    const QString text = QString::fromUtf8(zip_error_strerror(&error));
-    zip_error_fini(&error);
-    return text;
-}
+using zip::Archive;
+using zip::Entry;
 
 // An entry's name as the log may show it.
 QString shownName(const char* name)
@@ -79,10 +54,10 @@ QString whyUnopened(const QString& path, int code)
         return kHtml;
     // a local header at the start: an archive whose directory at the end is missing or bad
     if (start.startsWith("PK\x03\x04"))
-        return kCutShort.arg(zipErrorText(code));
+        return kCutShort.arg(zip::errorText(code));
     if (code == ZIP_ER_NOZIP)
         return kNoZip;
-    return kUnopened.arg(zipErrorText(code));
+    return kUnopened.arg(zip::errorText(code));
 }
 
 // The sum of what the entries claim to unpack to, saturating at the limit.
@@ -130,7 +105,7 @@ QString checkZipArchive(const QString& path, qint64 readLimit, const std::atomic
         return kEmpty;
     int openError = 0;
     const Archive archive(
-        zip_open(nativePath(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &openError));
+        zip_open(zip::nativePath(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &openError));
     if (!archive)
         return whyUnopened(path, openError);
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
