@@ -28,17 +28,24 @@ void TZoFtpForm::DeleteRecoveryFilesClick()
         showCommandOutcome(deleteOutcome(result, asked, texts::kRecoveryFilesDeleted.arg(asked)));
 }
 
+QString TZoFtpForm::deviceFolderOrRefusal()
+{
+    const QString refusal = deviceFolderRefusal(DataDir, addressText());
+    if (refusal.isEmpty())
+        return deviceFolder(DataDir, addressText());
+    showErrorOk(this, refusal);
+    return {};
+}
+
 void TZoFtpForm::GetConfigFileClick()
 {
     if (!ToggleBusy(WindowCommand::GetConfigFile))
         return;
     const auto ended = qScopeGuard([this] { endCommand(); });
-    const QString refusal = deviceFolderRefusal(DataDir, addressText());
-    if (!refusal.isEmpty()) {
-        showErrorOk(this, refusal);
+    const QString deviceDir = deviceFolderOrRefusal();
+    if (deviceDir.isEmpty())
         return;
-    }
-    const BatchResult result = getConfigFile(*m_batches, deviceFolder(DataDir, addressText()));
+    const BatchResult result = getConfigFile(*m_batches, deviceDir);
     if (!result.refused)
         showCommandOutcome(commandOutcome(result, texts::kFileFetched.arg(kConfigFileName)));
 }
@@ -48,12 +55,9 @@ void TZoFtpForm::PutConfigFileClick()
     if (!ToggleBusy(WindowCommand::PutConfigFile))
         return;
     const auto ended = qScopeGuard([this] { endCommand(); });
-    const QString refusal = deviceFolderRefusal(DataDir, addressText());
-    if (!refusal.isEmpty()) {
-        showErrorOk(this, refusal);
+    const QString deviceDir = deviceFolderOrRefusal();
+    if (deviceDir.isEmpty())
         return;
-    }
-    const QString deviceDir = deviceFolder(DataDir, addressText());
     const QString missing = putConfigRefusal(deviceDir);
     if (!missing.isEmpty()) {
         showErrorCancel(this, missing);

@@ -269,6 +269,9 @@ private:
     void buildKeys();
     void startCommand(WindowCommand command);
     void listPatternFolder(int panel, int index);
+    // The folder kept for the address in the box; empty, after telling the user why, when the
+    // address cannot name one.
+    QString deviceFolderOrRefusal();
     QString softwareFolder() const;
     QString addressText() const;
 
