@@ -16,6 +16,10 @@ namespace {
 
 // how long each request of a clean-up may wait, connecting included
 constexpr int kCleanUpLimitMs = 3000;
+// A rename is one short exchange on the control connection: an instrument that has not
+// answered one in this time is taken as gone, so a swap never holds the window (or its closing)
+// for the minute a silent transfer gets.
+constexpr int kRenameLimitMs = 10000;
 
 // Errors after which the instrument counts as gone for the rest of a clean-up.
 bool instrumentGone(int errorCode)
@@ -278,6 +282,7 @@ BatchResult DeviceBatches::RenameRemoteFiles(const QString& remoteFolder,
         item.URL = rename.name;
         item.TargetFilename = rename.newName;
         item.EndsBatchOnFailure = true;
+        item.TimeLimitMs = kRenameLimitMs;
     }
     result = execute();
     for (int index = 0; index < m_webCopy.Items.Count(); ++index)
