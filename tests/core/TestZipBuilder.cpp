@@ -6,6 +6,7 @@
 #include "ZipArchives.h"
 #include "core/files/ArchiveRules.h"
 #include "core/files/TZipBuilder.h"
+#include "core/window/ShownText.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -361,8 +362,7 @@ void TestZipBuilder::entryNames()
     QCOMPARE(entryBaseName(name), baseName);
     const QString found = entryNameProblem(name);
     QVERIFY2(problem.isEmpty() ? found.isEmpty() : found.startsWith(problem), qPrintable(found));
-    QCOMPARE(shownEntryName(QStringLiteral("a\x1b[2J\x7f.bin")),
-             QStringLiteral("a\\x1b[2J\\x7f.bin"));
+    QCOMPARE(shownSafely(QStringLiteral("a\x1b[2J\x7f.bin")), QStringLiteral("a\\x1b[2J\\x7f.bin"));
 }
 
 void TestZipBuilder::entriesThatCannotBeWrittenRefuseTheArchive_data()

@@ -14,18 +14,10 @@
 namespace zo {
 namespace {
 
-// how long each request of a clean-up may wait, connecting included
-constexpr int kCleanUpLimitMs = 3000;
 // A rename is one short exchange on the control connection: an instrument that has not
 // answered one in this time is taken as gone, so a swap never holds the window (or its closing)
 // for the minute a silent transfer gets.
 constexpr int kRenameLimitMs = 10000;
-
-// Errors after which the instrument counts as gone for the rest of a clean-up.
-bool instrumentGone(int errorCode)
-{
-    return errorCode == kErrorConnect || errorCode == kErrorTimeout || errorCode == kErrorBrokenOff;
-}
 
 } // namespace
 
@@ -57,9 +49,9 @@ DeviceBatches::DeviceBatches(TWebCopy& webCopy, BatchHost& host)
         else if (cancelsBatch(code))
             m_contactLost = true;
     });
-    m_cleanUpCopy->setConnectTimeoutMs(kCleanUpLimitMs);
-    m_cleanUpCopy->setStallTimeoutMs(kCleanUpLimitMs);
-    m_cleanUpCopy->setRequestTimeoutMs(kCleanUpLimitMs);
+    m_cleanUpCopy->setConnectTimeoutMs(kCleanUpTalkMs);
+    m_cleanUpCopy->setStallTimeoutMs(kCleanUpTalkMs);
+    m_cleanUpCopy->setRequestTimeoutMs(kCleanUpTalkMs);
     QObject::connect(m_cleanUpCopy.get(), &TWebCopy::OnErrorInfo, m_cleanUpCopy.get(),
                      [this](int code, const QString& text) { handleCleanUpError(code, text); });
 }
@@ -114,7 +106,8 @@ void DeviceBatches::handleCleanUpError(int errorCode, const QString& errorInfo)
     // the command has told of an unreachable instrument once already
     if (!(errorCode == kErrorConnect && commandUnreachable()))
         m_host.appendErrorLog(errorInfo);
-    if (instrumentGone(errorCode))
+    // the instrument counts as gone for the rest of the clean-up
+    if (cancelsBatch(errorCode))
         m_cleanUpCopy->CancelCopy();
 }
 

@@ -20,9 +20,6 @@ namespace {
 // that 128 KiB would
 constexpr long kBufferSize = 512 * 1024;
 constexpr long kAcceptTimeoutMs = 10000;
-// How long the goodbye (QUIT) may wait for the server's reply when the session closes: a
-// server that never answers it must not hold the program for the stall limit.
-constexpr long kGoodbyeTimeoutS = 3;
 // The longest one wait for the network lasts before the transfer loop looks again.
 constexpr int kPollMs = 1000;
 const char* const kLoopbackNoProxy = "localhost,127.0.0.0/8,::1";
@@ -31,11 +28,6 @@ void initialiseCurlOnce()
 {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-QString seconds(int milliseconds)
-{
-    return QString::number(std::max(1, milliseconds / 1000));
 }
 
 } // namespace
@@ -54,7 +46,8 @@ struct CurlTransfer::Handle
             // bounds the wait for the reply to QUIT
             curl_easy_reset(curl);
             curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kGoodbyeTimeoutS);
+            curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                             static_cast<long>(kCleanUpTalkMs / 1000));
             curl_multi_add_handle(multi, curl);
             curl_multi_remove_handle(multi, curl);
         }
@@ -238,8 +231,8 @@ QString CurlTransfer::reportFtpFailure(const CurlRequest& request, const ItemJob
     switch (request.result) {
     case CURLE_OPERATION_TIMEDOUT:
         report(kErrorTimeout,
-               texts::kFtpGaveUp.arg(what, job.host, seconds(m_settings.stallTimeoutMs)));
-        return texts::kCauseStoppedAnswering.arg(seconds(m_settings.stallTimeoutMs));
+               texts::kFtpGaveUp.arg(what, job.host, secondsText(m_settings.stallTimeoutMs)));
+        return texts::kCauseStoppedAnswering.arg(secondsText(m_settings.stallTimeoutMs));
     case CURLE_FTP_ACCEPT_TIMEOUT:
     case CURLE_FTP_ACCEPT_FAILED:
     case CURLE_FTP_PORT_FAILED:

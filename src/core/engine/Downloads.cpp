@@ -25,13 +25,6 @@ QString localFilePath(const QString& folder, const QString& name)
     return withTrailingSeparator(folder) + name;
 }
 
-ItemOutcome failed(const QString& cause)
-{
-    ItemOutcome outcome;
-    outcome.cause = cause;
-    return outcome;
-}
-
 void setHttpGet(CurlRequest& request, const ItemJob& job, const Slist& headers)
 {
     setOption(request.curl, CURLOPT_URL, job.url.toUtf8().constData());
@@ -127,15 +120,15 @@ ItemOutcome ftpDownload(CurlTransfer& session, const ItemJob& job)
     const QString what = texts::kDuringDownload + job.url;
     if (hasControlCharacter(job.url)) {
         session.report(kErrorUnsafeName, texts::kRefusedToFetch.arg(job.url));
-        return failed(texts::kCauseUnsafeName);
+        return ItemOutcome::failed(texts::kCauseUnsafeName);
     }
     if (!isSafeLocalName(localName)) {
         session.report(kErrorUnsafeName, texts::kRefusedToStore.arg(job.url, localPath));
-        return failed(texts::kCauseUnsafeName);
+        return ItemOutcome::failed(texts::kCauseUnsafeName);
     }
     SafeDownload target(session, localPath, texts::kCannotCreateTargetFile);
     if (!target.open(job.targetDir))
-        return failed(target.cannotCreateCause());
+        return ItemOutcome::failed(target.cannotCreateCause());
     CurlRequest request;
     session.prepare(request, job);
     target.receiveInto(request);
@@ -153,18 +146,18 @@ ItemOutcome ftpDownload(CurlTransfer& session, const ItemJob& job)
     }
     session.perform(request);
     if (target.writeFailed(request))
-        return failed(target.cannotCreateCause());
+        return ItemOutcome::failed(target.cannotCreateCause());
     if (!listed)
         noteDataPastTheSize(request);
     if (request.tooLarge) {
         target.discard();
         session.report(kErrorTooLarge, texts::kFtpTooLarge.arg(what, job.host, boundText(request),
                                                                target.leftInPlace()));
-        return failed(texts::kCauseTooLarge.arg(boundText(request)));
+        return ItemOutcome::failed(texts::kCauseTooLarge.arg(boundText(request)));
     }
     if (request.result != CURLE_OK) {
         target.discard();
-        return failed(session.reportFtpFailure(request, job, what));
+        return ItemOutcome::failed(session.reportFtpFailure(request, job, what));
     }
     // Fewer bytes than listed: either the file shrank since, or the transfer was cut short
     // although the server said it was complete. The size the server gives now tells which
@@ -175,11 +168,11 @@ ItemOutcome ftpDownload(CurlTransfer& session, const ItemJob& job)
         if (size != request.received) {
             target.discard();
             session.report(kErrorIncompleteDownload, texts::kFtpBrokeOff.arg(job.host, what));
-            return failed(texts::kCauseCutShort.arg(request.received).arg(size));
+            return ItemOutcome::failed(texts::kCauseCutShort.arg(request.received).arg(size));
         }
     }
     if (!target.commit())
-        return failed(target.cannotCreateCause());
+        return ItemOutcome::failed(target.cannotCreateCause());
     return ItemOutcome::succeeded();
 }
 
@@ -193,10 +186,10 @@ ItemOutcome httpDownload(CurlTransfer& session, const ItemJob& job)
     SafeDownload target(session, localFilePath(job.targetDir, name), texts::kCannotCreateFile);
     if (!isSafeLocalName(name)) {
         target.reportCannotCreate(texts::kCauseUnsafeName);
-        return failed(texts::kCauseUnsafeName);
+        return ItemOutcome::failed(texts::kCauseUnsafeName);
     }
     if (!target.open(job.targetDir))
-        return failed(target.cannotCreateCause());
+        return ItemOutcome::failed(target.cannotCreateCause());
     CurlRequest request;
     session.prepare(request, job);
     target.receiveInto(request);
@@ -215,34 +208,34 @@ ItemOutcome httpDownload(CurlTransfer& session, const ItemJob& job)
     if (status >= 300) {
         target.discard();
         session.report(static_cast<int>(status), texts::kHttpErrorCode + QString::number(status));
-        return failed(texts::kCauseHttpStatus.arg(status));
+        return ItemOutcome::failed(texts::kCauseHttpStatus.arg(status));
     }
     if (request.tooLarge || request.result == CURLE_FILESIZE_EXCEEDED) {
         target.discard();
         session.report(kErrorTooLarge,
                        texts::kHttpTooLarge.arg(job.url, QString::number(job.sizeLimit),
                                                 target.leftInPlace()));
-        return failed(texts::kCauseLargerThan.arg(job.sizeLimit));
+        return ItemOutcome::failed(texts::kCauseLargerThan.arg(job.sizeLimit));
     }
     if (target.writeFailed(request))
-        return failed(target.cannotCreateCause());
+        return ItemOutcome::failed(target.cannotCreateCause());
     if (request.result != CURLE_OK) {
         target.discard();
-        return failed(reportHttpFailure(session, request, job));
+        return ItemOutcome::failed(reportHttpFailure(session, request, job));
     }
     if (request.received == 0) {
         target.discard();
-        return failed(texts::kCauseEmpty);
+        return ItemOutcome::failed(texts::kCauseEmpty);
     }
     if (job.mustBeZip) {
         const QString problem = checkArchive(session, target);
         if (!problem.isEmpty()) {
             target.discard();
-            return failed(problem);
+            return ItemOutcome::failed(problem);
         }
     }
     if (!target.commit())
-        return failed(target.cannotCreateCause());
+        return ItemOutcome::failed(target.cannotCreateCause());
     return ItemOutcome::succeeded();
 }
 

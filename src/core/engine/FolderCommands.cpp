@@ -3,13 +3,6 @@
 #include "core/engine/CurlTransfer.h"
 
 namespace zo {
-namespace {
-
-// how long clean-up talk may take, connecting included
-constexpr long kCleanUpTimeoutMs = 3000;
-
-} // namespace
-
 FolderCommands::FolderCommands(CurlTransfer& session, const ItemJob& job, const QString& folder)
     : m_session(session), m_job(job), m_folderUrl(ftpUrl(job, folder))
 {}
@@ -25,8 +18,8 @@ bool FolderCommands::send(const QList<QByteArray>& commands)
     if (m_talk != Talk::Normal)
         m_request.cancel = nullptr;
     if (m_talk == Talk::CleanUp) {
-        setOption(m_request.curl, CURLOPT_CONNECTTIMEOUT_MS, kCleanUpTimeoutMs);
-        setOption(m_request.curl, CURLOPT_TIMEOUT_MS, kCleanUpTimeoutMs);
+        setOption(m_request.curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(kCleanUpTalkMs));
+        setOption(m_request.curl, CURLOPT_TIMEOUT_MS, static_cast<long>(kCleanUpTalkMs));
     }
     m_session.perform(m_request);
     return m_request.result == CURLE_OK;

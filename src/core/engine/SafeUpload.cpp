@@ -182,34 +182,28 @@ bool send(CurlTransfer& session, const ItemJob& job, QFile& source, UploadTarget
 
 ItemOutcome ftpUpload(CurlTransfer& session, const ItemJob& job)
 {
-    ItemOutcome outcome;
     QFile source(job.url);
     if (!source.open(QIODevice::ReadOnly)) {
         session.report(kErrorSourceFile, texts::kCannotOpenSourceFile + job.url +
                                              QStringLiteral(": ") + source.errorString());
-        outcome.cause = texts::kCauseSourceUnread.arg(source.errorString());
-        return outcome;
+        return ItemOutcome::failed(texts::kCauseSourceUnread.arg(source.errorString()));
     }
     const QString name = uploadName(job);
     if (!isRemoteFileName(name, job.targetDir)) {
         session.report(kErrorUnsafeName, texts::kRefusedToSend.arg(job.url, name));
-        outcome.cause = texts::kCauseUnsafeName;
-        return outcome;
+        return ItemOutcome::failed(texts::kCauseUnsafeName);
     }
     UploadTarget target(session, job, name);
-    if (!send(session, job, source, target, outcome.cause))
-        return outcome;
+    QString cause;
+    if (!send(session, job, source, target, cause))
+        return ItemOutcome::failed(cause);
     if (!target.confirmSize(source.size())) {
         target.abandon();
-        outcome.cause = target.cause();
-        return outcome;
+        return ItemOutcome::failed(target.cause());
     }
-    if (!target.putInPlace()) {
-        outcome.cause = target.cause();
-        return outcome;
-    }
-    outcome.ok = true;
-    return outcome;
+    if (!target.putInPlace())
+        return ItemOutcome::failed(target.cause());
+    return ItemOutcome::succeeded();
 }
 
 } // namespace zo

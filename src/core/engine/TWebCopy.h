@@ -39,6 +39,11 @@ struct TFileDetailItem
 };
 
 // Error codes that travel with OnErrorInfo.
+// How long talk that tidies up may take, connecting included: removing a half-sent copy, putting
+// an old file back, saying goodbye. A server that does not answer in this time never holds the
+// program for the minute a silent transfer gets.
+inline constexpr int kCleanUpTalkMs = 3000;
+
 inline constexpr int kErrorSourceFile = 1;
 inline constexpr int kErrorTargetFile = 3;
 inline constexpr int kErrorConnect = 6;

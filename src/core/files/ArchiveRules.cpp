@@ -79,16 +79,4 @@ QString entrySizeProblem(quint64 size, quint64 packedSize, int maxRatio)
         .arg(maxRatio);
 }
 
-QString shownEntryName(const QString& entryName)
-{
-    QString shown;
-    for (const QChar c : entryName) {
-        if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F))
-            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
-        else
-            shown += c;
-    }
-    return shown;
-}
-
 } // namespace zo

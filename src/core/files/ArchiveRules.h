@@ -27,7 +27,4 @@ QString entryBaseName(const QString& entryName);
 // size); empty when they are not.
 QString entrySizeProblem(quint64 size, quint64 packedSize, int maxRatio);
 
-// An entry's name as a message shows it: control characters written as \xNN.
-QString shownEntryName(const QString& entryName);
-
 } // namespace zo

@@ -6,6 +6,7 @@
 #include "core/files/LocalPaths.h"
 #include "core/files/SafeFile.h"
 #include "core/files/ZipHandles.h"
+#include "core/window/ShownText.h"
 
 #include <QFile>
 #include <QPointer>
@@ -140,7 +141,7 @@ bool Extraction::survey(zip_t* archive, QList<PlannedEntry>& planned, qint64& to
 bool Extraction::refuseEntry(const QString& name, const QString& problem)
 {
     errors << QStringLiteral("Refused the archive %1: its entry \"%2\" %3")
-                  .arg(fileName, shownEntryName(name), problem);
+                  .arg(fileName, shownSafely(name), problem);
     return false;
 }
 
@@ -150,7 +151,7 @@ bool Extraction::writeEntry(zip_t* archive, const PlannedEntry& planned, const Q
     const Entry entry(zip_fopen_index(archive, planned.index, 0));
     if (!entry) {
         errors << QStringLiteral("Cannot read %1 from the archive %2: %3")
-                      .arg(shownEntryName(planned.name), fileName,
+                      .arg(shownSafely(planned.name), fileName,
                            QString::fromUtf8(zip_strerror(archive)));
         return false;
     }

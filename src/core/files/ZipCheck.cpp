@@ -1,6 +1,7 @@
 #include "core/files/ZipCheck.h"
 
 #include "core/files/ZipHandles.h"
+#include "core/window/ShownText.h"
 
 #include <QFile>
 #include <memory>
@@ -28,17 +29,6 @@ const QString kCancelled = QStringLiteral("the check was cancelled");
 
 using zip::Archive;
 using zip::Entry;
-
-// An entry's name as the log may show it.
-QString shownName(const char* name)
-{
-    QString shown = QString::fromUtf8(name ? name : "");
-    for (QChar& c : shown) {
-        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
-            c = QLatin1Char('?');
-    }
-    return shown;
-}
 
 // Why a file that libzip would not open is no archive, in the likeliest words.
 QString whyUnopened(const QString& path, int code)
@@ -78,7 +68,8 @@ qint64 claimedSize(zip_t* archive, zip_int64_t count, qint64 limit)
 QString readEntry(zip_t* archive, zip_uint64_t index, qint64& read, qint64 limit,
                   const std::atomic_bool* cancel)
 {
-    const QString name = shownName(zip_get_name(archive, index, 0));
+    const char* const raw = zip_get_name(archive, index, 0);
+    const QString name = shownSafely(QString::fromUtf8(raw ? raw : ""));
     const Entry entry(zip_fopen_index(archive, index, 0));
     if (!entry)
         return kEntryUnread.arg(name, QString::fromUtf8(zip_strerror(archive)));

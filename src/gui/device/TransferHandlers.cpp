@@ -119,10 +119,7 @@ void TZoFtpForm::cancelCommand()
     m_batches->cancelCommand();
     ZipBuilder->Cancel();
     Busy = false;
-    StatusBar->setPanelText(0, texts::kAborted);
-    StatusBar->setPanelText(1, QString());
-    StatusBar->setProgressStyle(PanelStyle::Text);
-    StatusBar->setProgressPosition(0);
+    showCommandOutcome(texts::kAborted);
 }
 
 void TZoFtpForm::endCommand()
