@@ -25,7 +25,9 @@ constexpr const char* kHelpText =
     "  --version   show the program's version\n"
     "\n"
     "Environment: ZOFTP_PORT (the instruments' FTP port, 21 when unset),\n"
-    "ZOFTP_MANIFEST_URL (the address of the release manifest setup3.ini).\n"
+    "ZOFTP_MANIFEST_URL (the address of the release manifest setup3.ini),\n"
+    "ZOFTP_DATA_DIR (the data folder instead of Documents/CorvaneZoFtp),\n"
+    "ZOFTP_SETTINGS (an INI file for the settings instead of the user's own store).\n"
     "\n"
     "Files are kept in Documents/CorvaneZoFtp. For the same work without a window, in scripts:\n"
     "zoftp-cli (see 'zoftp-cli --help').\n";

@@ -2,7 +2,6 @@
 
 #include "cli/ExitStatus.h"
 #include "cli/UnitReport.h"
-#include "core/files/LocalPaths.h"
 #include "core/pages/PageOperations.h"
 #include "core/pages/PageTexts.h"
 #include "core/releases/ReleaseTexts.h"
@@ -12,7 +11,7 @@ namespace zo::cli {
 
 int needSoftwareFolder(UnitReport& report, QString& softwareFolder)
 {
-    const QString dataFolder = dataDirFor(documentsFolder());
+    const QString dataFolder = programDataDir();
     if (dataFolder.isEmpty()) {
         report.error(texts::kNoSoftwareFolder);
         return kExitFailed;
@@ -23,7 +22,7 @@ int needSoftwareFolder(UnitReport& report, QString& softwareFolder)
 
 int needDeviceFolders(const Invocation& call, QString& dataFolder, QString& deviceDir)
 {
-    dataFolder = dataDirFor(documentsFolder());
+    dataFolder = programDataDir();
     if (dataFolder.isEmpty()) {
         call.report.error(texts::kNoDataFolder);
         return kExitFailed;

@@ -33,7 +33,7 @@ std::optional<QString> keptReleaseNamed(const QString& softwareFolder, const QSt
 // is not kept. A missing software folder is told when the command runs.
 QString installArgumentsProblem(const QStringList& args)
 {
-    const QString dataFolder = dataDirFor(documentsFolder());
+    const QString dataFolder = programDataDir();
     if (dataFolder.isEmpty())
         return {};
     const QString software = softwareFolderFor(dataFolder);

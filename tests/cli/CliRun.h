@@ -34,6 +34,8 @@ inline void startCli(QProcess& process, const QStringList& arguments,
         environment.insert(QStringLiteral("ZOFTP_MANIFEST_URL"), setting.manifestUrl);
     if (!setting.home.isEmpty()) {
         environment.insert(QStringLiteral("HOME"), setting.home);
+        // the data folder is then the one below that home's Documents folder
+        environment.remove(QStringLiteral("ZOFTP_DATA_DIR"));
         process.setWorkingDirectory(setting.home);
     }
     process.setProcessEnvironment(environment);

@@ -8,6 +8,7 @@
 #include "WindowDriving.h"
 #include "WindowRig.h"
 #include "ZoSim.h"
+#include "core/window/SettingsFile.h"
 #include "gui/widgets/ListBox.h"
 #include "gui/widgets/PanelBar.h"
 #include "gui/window/ZoApplication.h"
@@ -37,15 +38,15 @@ const QString kFirstRunAddress = QStringLiteral("192.168.0.");
 
 QVariant stored(const QString& name)
 {
-    QSettings settings(QStringLiteral("Corvane"), QStringLiteral("FTPClient"));
-    return settings.value(QStringLiteral("CvRemoteSkt/") + name);
+    const std::unique_ptr<QSettings> settings = zo::openSettingsStore();
+    return settings->value(QStringLiteral("CvRemoteSkt/") + name);
 }
 
 void store(const QString& name, const QVariant& value)
 {
-    QSettings settings(QStringLiteral("Corvane"), QStringLiteral("FTPClient"));
-    settings.setValue(QStringLiteral("CvRemoteSkt/") + name, value);
-    settings.sync();
+    const std::unique_ptr<QSettings> settings = zo::openSettingsStore();
+    settings->setValue(QStringLiteral("CvRemoteSkt/") + name, value);
+    settings->sync();
 }
 
 // Opens the address box's drop-down and clicks one of its entries.

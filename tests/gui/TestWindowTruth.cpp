@@ -9,6 +9,7 @@
 #include "WindowRig.h"
 #include "ZoSim.h"
 #include "core/engine/TWebCopy.h"
+#include "core/window/SettingsFile.h"
 #include "gui/widgets/HelpWindow.h"
 #include "gui/widgets/ListBox.h"
 #include "gui/widgets/PictureBox.h"
@@ -398,8 +399,8 @@ void TestWindowTruth::ctrlQQuitsThroughTheClose()
     QTRY_VERIFY(!form.isVisible());
     // closed as a close does it: the settings are saved
     QVERIFY(form.JvFormStorage->hasSaved());
-    QSettings settings(QStringLiteral("Corvane"), QStringLiteral("FTPClient"));
-    QCOMPARE(settings.value(QStringLiteral("CvRemoteSkt/ZoIPAddress.Items")).toStringList(),
+    const std::unique_ptr<QSettings> settings = zo::openSettingsStore();
+    QCOMPARE(settings->value(QStringLiteral("CvRemoteSkt/ZoIPAddress.Items")).toStringList(),
              QStringList{"127.0.0.4"});
 }
 

@@ -1,6 +1,7 @@
 #include "TestEnvironment.h"
 
 #include "core/files/LocalPaths.h"
+#include "core/window/SettingsFile.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -40,6 +41,9 @@ void prepareEnvironment(bool gui)
     qputenv("XDG_RUNTIME_DIR", folder("runtime"));
     qputenv("TMPDIR", folder("tmp"));
     folder("Documents");
+    // the program's own overrides: on Windows HOME and XDG_* mean nothing to it
+    qputenv("ZOFTP_DATA_DIR", QDir::toNativeSeparators(dataDir()).toLocal8Bit());
+    qputenv("ZOFTP_SETTINGS", folder(".config/Corvane") + "/FTPClient.conf");
     // the maker's server is never contacted from a test
     qputenv("ZOFTP_MANIFEST_URL", "http://127.0.0.1:9/Software/zo/setup3.ini");
     qunsetenv("ZOFTP_PORT");
@@ -91,9 +95,9 @@ QStringList entriesOf(const QString& folder)
 void forgetEarlierTests()
 {
     QDir(dataDir()).removeRecursively();
-    QSettings settings(QStringLiteral("Corvane"), QStringLiteral("FTPClient"));
-    settings.clear();
-    settings.sync();
+    const std::unique_ptr<QSettings> settings = zo::openSettingsStore();
+    settings->clear();
+    settings->sync();
     qunsetenv("ZOFTP_PORT");
 }
 

@@ -94,7 +94,11 @@ QString commandLineSection()
         "<h3>Environment variables</h3><ul>"
         "<li><code>ZOFTP_PORT</code>: the instruments' FTP port (21 when unset).</li>"
         "<li><code>ZOFTP_MANIFEST_URL</code>: the address of the release manifest "
-        "<code>setup3.ini</code> (the maker's web server when unset).</li></ul>");
+        "<code>setup3.ini</code> (the maker's web server when unset).</li>"
+        "<li><code>ZOFTP_DATA_DIR</code>: the data folder, instead of "
+        "<code>CorvaneZoFtp</code> in the Documents folder.</li>"
+        "<li><code>ZOFTP_SETTINGS</code>: an INI file that keeps the settings instead of the "
+        "user's own store.</li></ul>");
 }
 
 } // namespace

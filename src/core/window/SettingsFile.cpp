@@ -1,6 +1,9 @@
 #include "core/window/SettingsFile.h"
 
+#include "core/window/ProductNames.h"
+
 #include <QFileInfo>
+#include <QSettings>
 
 namespace zo {
 namespace {
@@ -29,6 +32,18 @@ bool isWellFormed(const QByteArray& line)
 }
 
 } // namespace
+
+std::unique_ptr<QSettings> openSettingsStore()
+{
+    const QString configured = qEnvironmentVariable("ZOFTP_SETTINGS");
+    if (configured.isEmpty())
+        return std::make_unique<QSettings>(kOrganisationName, kApplicationName);
+#ifdef Q_OS_WIN
+    if (configured.startsWith(QStringLiteral("HKEY_"), Qt::CaseInsensitive))
+        return std::make_unique<QSettings>(configured, QSettings::NativeFormat);
+#endif
+    return std::make_unique<QSettings>(configured, QSettings::IniFormat);
+}
 
 QList<int> malformedSettingsLines(const QByteArray& text)
 {

@@ -4,9 +4,18 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <memory>
 #include <optional>
 
+class QSettings;
+
 namespace zo {
+
+// The per-user settings store: organisation "Corvane", application "FTPClient" (on Windows the
+// registry key Software\Corvane\FTPClient). ZOFTP_SETTINGS replaces it: a registry path
+// ("HKEY_CURRENT_USER\...") on Windows, otherwise the INI file it names, so that test rigs
+// never touch a user's own settings.
+std::unique_ptr<QSettings> openSettingsStore();
 
 // The lines of a settings file in INI form that no settings writer makes, numbered from 1: a
 // line that is neither empty, a comment, a section header ("[name]") nor "key=value" with a

@@ -2,6 +2,8 @@
 
 #include "core/files/LocalPaths.h"
 
+#include <QDir>
+
 namespace zo {
 
 QString titleWithVersion(const QString& caption, const QString& version)
@@ -19,6 +21,14 @@ QString dataDirFor(const QString& documents)
     if (documents.isEmpty())
         return {};
     return withTrailingSeparator(documents) + kDataFolderName + localSeparator();
+}
+
+QString programDataDir()
+{
+    const QString configured = qEnvironmentVariable("ZOFTP_DATA_DIR");
+    if (configured.isEmpty())
+        return dataDirFor(documentsFolder());
+    return withTrailingSeparator(QDir::toNativeSeparators(QDir::cleanPath(configured)));
 }
 
 QString softwareFolderFor(const QString& dataDir)

@@ -21,6 +21,11 @@ bool isManufacturingMode(const QStringList& arguments);
 // there is no Documents folder.
 QString dataDirFor(const QString& documents);
 
+// The program's data folder, ending with a separator: ZOFTP_DATA_DIR when it names a folder
+// (test rigs and portable set-ups keep everything there), otherwise the CorvaneZoFtp folder
+// below the Documents folder; empty when neither is known.
+QString programDataDir();
+
 // The software folder below the data folder, ending with a separator.
 QString softwareFolderFor(const QString& dataDir);
 

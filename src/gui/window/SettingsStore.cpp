@@ -1,6 +1,5 @@
 #include "gui/window/SettingsStore.h"
 
-#include "core/window/ProductNames.h"
 #include "core/window/SettingsFile.h"
 #include "core/window/WindowTexts.h"
 
@@ -19,8 +18,7 @@ QByteArray fileContent(const QString& path)
 
 } // namespace
 
-SettingsStore::SettingsStore(QObject* parent)
-    : QObject(parent), m_settings(std::make_unique<QSettings>(kOrganisationName, kApplicationName))
+SettingsStore::SettingsStore(QObject* parent) : QObject(parent), m_settings(openSettingsStore())
 {
     if (isDamaged())
         keepDamagedCopy();

@@ -9,8 +9,7 @@ class QSettings;
 
 namespace zo {
 
-// The per-user settings store: organisation "Corvane", application "FTPClient" (on Windows the
-// registry key Software\Corvane\FTPClient).
+// The per-user settings store (see openSettingsStore()).
 //
 // A settings file that cannot be read whole (a malformed line, a value that does not decode)
 // still gives every value that can be read. Before anything is written over it, it is copied

@@ -99,10 +99,9 @@ TZoFtpForm::~TZoFtpForm()
 
 void TZoFtpForm::setUpDataFolders()
 {
-    const QString documents = documentsFolder();
-    if (documents.isEmpty())
+    DataDir = programDataDir();
+    if (DataDir.isEmpty())
         return;
-    DataDir = dataDirFor(documents);
     const QString software = softwareFolderFor(DataDir);
     createFolderPath(software);
     SoftwareDownloadDir->setText(software);
