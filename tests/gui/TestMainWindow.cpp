@@ -248,6 +248,8 @@ void TestMainWindow::dataFolderAndReleaseList()
 
 void TestMainWindow::missingDocumentsFolder()
 {
+    ZO_SKIP_WHERE_DOCUMENTS_ARE_REAL();
+    const test::EnvironmentOverride fromDocuments("ZOFTP_DATA_DIR", {});
     const QString documents = test::documentsPath();
     const QString away = documents + QStringLiteral(".away");
     QVERIFY(QDir().rename(documents, away));

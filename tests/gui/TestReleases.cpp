@@ -813,6 +813,8 @@ void TestReleases::refreshedListLeavesTheButtonHarmless()
 
 void TestReleases::noDocumentsFolder()
 {
+    ZO_SKIP_WHERE_DOCUMENTS_ARE_REAL();
+    const test::EnvironmentOverride fromDocuments("ZOFTP_DATA_DIR", {});
     const QString documents = test::documentsPath();
     QVERIFY(QDir().rename(documents, documents + ".away"));
     // without a data folder, paths would be taken from wherever the program was started

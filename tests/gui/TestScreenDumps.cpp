@@ -550,6 +550,8 @@ void TestScreenDumps::addressEditedDuringTheListing()
 
 void TestScreenDumps::noDocumentsFolder()
 {
+    ZO_SKIP_WHERE_DOCUMENTS_ARE_REAL();
+    const test::EnvironmentOverride fromDocuments("ZOFTP_DATA_DIR", {});
     QVERIFY(m_sim.put("screendumps/a.bmp", test::bitmap(16, 9)));
     QVERIFY(m_sim.put("system.cfg", "name=zo\n"));
     const QString documents = test::documentsPath();

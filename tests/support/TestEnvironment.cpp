@@ -9,7 +9,12 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QUuid>
 #include <memory>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace zo::test {
 namespace {
@@ -20,7 +25,83 @@ std::unique_ptr<QTemporaryDir>& home()
     return folder;
 }
 
+// The settings store of the test process: an INI file in the test home, or, with
+// ZOFTP_TEST_SETTINGS=registry on Windows, a registry key of its own that goes away when the
+// process ends (never the user's own Software\Corvane\FTPClient).
+QByteArray settingsStore(const QByteArray& iniFile)
+{
+#ifdef Q_OS_WIN
+    if (qgetenv("ZOFTP_TEST_SETTINGS") == "registry") {
+        static const QString key = QStringLiteral("Software\\Corvane\\FTPClientTest-") +
+                                   QUuid::createUuid().toString(QUuid::Id128);
+        std::atexit([] { deleteRegistryKey(key); });
+        return QStringLiteral("HKEY_CURRENT_USER\\%1").arg(key).toLocal8Bit();
+    }
+#endif
+    return iniFile;
+}
+
 } // namespace
+
+#ifdef Q_OS_WIN
+namespace {
+
+const wchar_t* wide(const QString& text)
+{
+    return reinterpret_cast<const wchar_t*>(text.utf16());
+}
+
+// A key below HKEY_CURRENT_USER without values and without subkeys.
+bool isEmptyKey(const QString& key)
+{
+    HKEY handle = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, wide(key), 0, KEY_READ, &handle) != ERROR_SUCCESS)
+        return false;
+    DWORD subkeys = 0;
+    DWORD values = 0;
+    const LSTATUS status = RegQueryInfoKeyW(handle, nullptr, nullptr, nullptr, &subkeys, nullptr,
+                                            nullptr, &values, nullptr, nullptr, nullptr, nullptr);
+    RegCloseKey(handle);
+    return status == ERROR_SUCCESS && subkeys == 0 && values == 0;
+}
+
+} // namespace
+
+bool deleteRegistryKey(const QString& key)
+{
+    const LSTATUS status = RegDeleteTreeW(HKEY_CURRENT_USER, wide(key));
+    if (status != ERROR_SUCCESS)
+        return status == ERROR_FILE_NOT_FOUND;
+    // the emptied key, then the parents it leaves empty, up to the one below Software
+    QString path = key;
+    while (path.count(QLatin1Char('\\')) > 0 && isEmptyKey(path) &&
+           RegDeleteKeyW(HKEY_CURRENT_USER, wide(path)) == ERROR_SUCCESS)
+        path.truncate(path.lastIndexOf(QLatin1Char('\\')));
+    HKEY handle = nullptr;
+    const bool gone =
+        RegOpenKeyExW(HKEY_CURRENT_USER, wide(key), 0, KEY_READ, &handle) == ERROR_FILE_NOT_FOUND;
+    if (handle)
+        RegCloseKey(handle);
+    return gone;
+}
+#endif
+
+EnvironmentOverride::EnvironmentOverride(const char* name, const QString& value)
+    : m_name(name), m_before(qgetenv(name)), m_was(qEnvironmentVariableIsSet(name))
+{
+    if (value.isEmpty())
+        qunsetenv(name);
+    else
+        qputenv(name, value.toLocal8Bit());
+}
+
+EnvironmentOverride::~EnvironmentOverride()
+{
+    if (m_was)
+        qputenv(m_name, m_before);
+    else
+        qunsetenv(m_name);
+}
 
 void prepareEnvironment(bool gui)
 {
@@ -43,7 +124,7 @@ void prepareEnvironment(bool gui)
     folder("Documents");
     // the program's own overrides: on Windows HOME and XDG_* mean nothing to it
     qputenv("ZOFTP_DATA_DIR", QDir::toNativeSeparators(dataDir()).toLocal8Bit());
-    qputenv("ZOFTP_SETTINGS", folder(".config/Corvane") + "/FTPClient.conf");
+    qputenv("ZOFTP_SETTINGS", settingsStore(folder(".config/Corvane") + "/FTPClient.conf"));
     // the maker's server is never contacted from a test
     qputenv("ZOFTP_MANIFEST_URL", "http://127.0.0.1:9/Software/zo/setup3.ini");
     qunsetenv("ZOFTP_PORT");

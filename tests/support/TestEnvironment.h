@@ -11,6 +11,11 @@ namespace zo::test {
 // when the process ends. Must run before the application object is made.
 void prepareEnvironment(bool gui);
 
+#ifdef Q_OS_WIN
+// Deletes a key below HKEY_CURRENT_USER with everything in it; true when it is gone.
+bool deleteRegistryKey(const QString& key);
+#endif
+
 // The temporary home of this process.
 QString testHome();
 QString documentsPath();
@@ -27,6 +32,34 @@ QString guessableWorkFolder();
 
 // Every entry of a local folder, hidden ones (temporary files) included, by name.
 QStringList entriesOf(const QString& folder);
+
+// Sets an environment variable, or removes it for an empty value, until the end of the scope.
+class EnvironmentOverride
+{
+public:
+    EnvironmentOverride(const char* name, const QString& value);
+    ~EnvironmentOverride();
+    EnvironmentOverride(const EnvironmentOverride&) = delete;
+    EnvironmentOverride& operator=(const EnvironmentOverride&) = delete;
+
+private:
+    const char* m_name;
+    QByteArray m_before;
+    bool m_was;
+};
+
+// For the tests of a missing Documents folder: without ZOFTP_DATA_DIR the program finds its
+// data folder as it does for a user, below the Documents folder, which HOME decides in the
+// test home. Not on Windows: its Documents folder is the user's real one whatever HOME says.
+#ifdef Q_OS_WIN
+#define ZO_SKIP_WHERE_DOCUMENTS_ARE_REAL()                                                         \
+    QSKIP("Windows has a Documents folder whatever HOME says: without ZOFTP_DATA_DIR the "         \
+          "program would use the user's real one")
+#else
+#define ZO_SKIP_WHERE_DOCUMENTS_ARE_REAL()                                                         \
+    do {                                                                                           \
+    } while (false)
+#endif
 
 // Forgets what earlier tests left: the data folder, the stored settings and the port override.
 void forgetEarlierTests();
