@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostProcess.h"
 #include "TestEnvironment.h"
 
 #include <QByteArray>
@@ -10,7 +11,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QList>
-#include <QProcess>
 #include <QString>
 
 namespace zo::test {
@@ -31,24 +31,22 @@ struct ZipEntry
     int repeat = 1; // the data this many times over: a large entry without a large message
 };
 
-// Runs a script with the system Python, the input as JSON on its standard input. Returns an
-// empty text on success, the reason otherwise.
-inline QString runPython(const char* script, const QJsonObject& input)
+// Runs a script with the system Python, the input as JSON on its standard input and the path
+// of the file it writes as its argument (sys.argv[1]; under Wine the launcher turns it into the
+// Linux path). Returns an empty text on success, the reason otherwise.
+inline QString runPython(const char* script, const QString& path, const QJsonObject& input)
 {
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QString::fromLatin1(script)});
-    if (!python.waitForStarted(10000))
+    HostProcess python;
+    if (!python.start(QStringLiteral("/usr/bin/python3"),
+                      {QStringLiteral("-c"), QString::fromLatin1(script), path},
+                      QJsonDocument(input).toJson()))
         return QStringLiteral("python3 did not start: ") + python.errorString();
-    python.write(QJsonDocument(input).toJson());
-    python.closeWriteChannel();
     if (!python.waitForFinished(60000)) {
-        python.kill();
-        python.waitForFinished(5000);
+        python.stop();
         return QStringLiteral("python3 did not finish");
     }
-    if (python.exitStatus() != QProcess::NormalExit || python.exitCode() != 0)
-        return QString::fromLocal8Bit(python.readAllStandardError());
+    if (python.exitCode() != 0)
+        return QStringLiteral("python3 failed: ") + QString::fromLocal8Bit(python.takeErrors());
     return {};
 }
 
@@ -61,7 +59,7 @@ import base64, json, sys, zipfile
 given = json.load(sys.stdin)
 kinds = {"Deflated": zipfile.ZIP_DEFLATED, "Stored": zipfile.ZIP_STORED,
          "SymbolicLink": zipfile.ZIP_STORED}
-with zipfile.ZipFile(given["path"], "w") as archive:
+with zipfile.ZipFile(sys.argv[1], "w") as archive:
     for entry in given["entries"]:
         info = zipfile.ZipInfo(entry["name"], date_time=(2026, 11, 30, 12, 0, 0))
         info.compress_type = kinds[entry["kind"]]
@@ -81,7 +79,7 @@ with zipfile.ZipFile(given["path"], "w") as archive:
                                 {"repeat", entry.repeat}});
     }
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return runPython(kScript, QJsonObject{{"path", path}, {"entries", list}});
+    return runPython(kScript, path, QJsonObject{{"entries", list}});
 }
 
 // An archive of deflated entries, all holding the same data, whose headers claim another
@@ -110,14 +108,14 @@ for name in given["names"]:
                              0o100644 << 16, offset) + name + extra
 end = struct.pack("<IHHHHIIH", 0x06054B50, 0, 0, len(given["names"]), len(given["names"]),
                   len(directory), len(body), 0)
-with open(given["path"], "wb") as archive:
+with open(sys.argv[1], "wb") as archive:
     archive.write(body + directory + end)
 )";
     QDir().mkpath(QFileInfo(path).absolutePath());
-    return runPython(kScript, QJsonObject{{"path", path},
-                                          {"names", QJsonArray::fromStringList(names)},
-                                          {"data", QString::fromLatin1(data)},
-                                          {"claimed", QString::number(claimedSize)}});
+    return runPython(kScript, path,
+                     QJsonObject{{"names", QJsonArray::fromStringList(names)},
+                                 {"data", QString::fromLatin1(data)},
+                                 {"claimed", QString::number(claimedSize)}});
 }
 
 // A copy of a stored entry's archive with one byte of that entry's data changed, so that its

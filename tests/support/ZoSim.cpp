@@ -57,22 +57,20 @@ bool ZoSim::start()
                              m_folder.path() + QStringLiteral("/log"),
                              QStringLiteral("--exit-on-stdin-eof")};
     arguments << m_options;
-    m_process.setProcessChannelMode(QProcess::SeparateChannels);
-    m_process.start(QStringLiteral("/usr/bin/python3"), arguments);
-    if (!m_process.waitForStarted(10000)) {
+    if (!m_process.start(QStringLiteral("/usr/bin/python3"), arguments, {}, true)) {
         m_error = QStringLiteral("zo-sim did not start: ") + m_process.errorString();
         return false;
     }
     QDeadlineTimer deadline(30000);
     QByteArray output;
     while (!output.contains('\n')) {
-        if (deadline.hasExpired() || m_process.state() != QProcess::Running) {
+        if (deadline.hasExpired() || !m_process.isRunning()) {
             m_error = QStringLiteral("zo-sim did not get ready: ") +
-                      QString::fromLocal8Bit(output + m_process.readAllStandardError());
+                      QString::fromLocal8Bit(output + m_process.takeErrors());
             return false;
         }
-        m_process.waitForReadyRead(200);
-        output += m_process.readAllStandardOutput();
+        m_process.waitForOutput(200);
+        output += m_process.takeOutput();
     }
     const QRegularExpression ready(QStringLiteral("READY ftp=(\\d+) http=(\\d+)"));
     const QRegularExpressionMatch match = ready.match(QString::fromLatin1(output));
@@ -87,21 +85,14 @@ bool ZoSim::start()
 
 void ZoSim::stop()
 {
-    if (m_process.state() == QProcess::NotRunning)
-        return;
-    m_process.closeWriteChannel();
-    m_process.terminate();
-    if (!m_process.waitForFinished(5000)) {
-        m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+    m_process.stop();
 }
 
 bool ZoSim::reset()
 {
-    if (m_process.state() != QProcess::Running) {
+    if (!m_process.isRunning()) {
         m_error = QStringLiteral("zo-sim is no longer running: ") +
-                  QString::fromLocal8Bit(m_process.readAllStandardError());
+                  QString::fromLocal8Bit(m_process.takeErrors());
         return false;
     }
     if (!emptyFolder(root()) || !emptyFolder(webRoot()))

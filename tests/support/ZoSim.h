@@ -1,7 +1,8 @@
 #pragma once
 
+#include "HostProcess.h"
+
 #include <QByteArray>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -62,7 +63,7 @@ private:
     QStringList m_options;
     QString m_host;
     QTemporaryDir m_folder;
-    QProcess m_process;
+    HostProcess m_process;
     int m_ftpPort = 0;
     int m_httpPort = 0;
     QString m_error;
