@@ -11,7 +11,7 @@ server and install it on an instrument, fetch and delete screen dumps, list
 report folders, and, in manufacturing mode, fetch and replace the
 instrument's configuration file.")
 
-if(WIN32)
+if(MSVC)
     # the DLLs they load are gathered from this set (WindowsPackaging.cmake)
     install(TARGETS zoftp zoftp-cli
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}

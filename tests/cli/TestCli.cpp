@@ -6,6 +6,7 @@
 #include "ZoSim.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
 #include <QtTest>
 #ifdef Q_OS_UNIX
@@ -83,9 +84,12 @@ void TestCli::genericCommands()
                  QStringLiteral("zoftp-cli: The instrument has no folder %1/\n").arg(folder));
     }
 
+    // local folders as the platform writes them: with backslashes on Windows
     const QString local = zo::test::testHome() + QStringLiteral("/cli-get");
+    const QString nativeLocal = QDir::toNativeSeparators(local);
     const Run get = runCli(
-        host + QStringList{"get", "factoryapp/", "xilinx/cpld.xsvf", "tsg", "--to", local}, port);
+        host + QStringList{"get", "factoryapp/", "xilinx/cpld.xsvf", "tsg", "--to", nativeLocal},
+        port);
     QCOMPARE(get.status, 0);
     QCOMPARE(zo::test::readFile(local + "/cpld.xsvf"), m_sim.get("factoryapp/xilinx/cpld.xsvf"));
     QCOMPARE(zo::test::readFile(local + "/tsg"), m_sim.get("factoryapp/tsg"));
@@ -99,8 +103,9 @@ void TestCli::genericCommands()
                                          "/nothere.cfg is not retrievable.\n"));
 
     QVERIFY(zo::test::writeFile(local + "/upload/new.set", "new settings"));
-    const Run put = runCli(
-        host + QStringList{"put", "/setup/sub", "new.set", "--from", local + "/upload"}, port);
+    const Run put = runCli(host + QStringList{"put", "/setup/sub", "new.set", "--from",
+                                              QDir::toNativeSeparators(local + "/upload")},
+                           port);
     QCOMPARE(put.status, 0);
     QCOMPARE(m_sim.get("setup/sub/new.set"), QByteArray("new settings"));
 
@@ -338,6 +343,7 @@ void TestCli::withoutDocumentsFolder_data()
 
 void TestCli::withoutDocumentsFolder()
 {
+    ZO_SKIP_WHERE_DOCUMENTS_ARE_REAL();
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
     // a home without Documents: nothing may land in it, the folder the program started in

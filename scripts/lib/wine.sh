@@ -1,0 +1,55 @@
+# Sourced by the scripts that run the Windows programs under Wine (scripts/test-windows,
+# scripts/test-windows-installer, scripts/screenshot-windows).
+
+windows_build=build/windows-mingw
+
+# The libraries' folder (scripts/windows-deps, which builds it when missing), exported for the
+# windows-mingw preset.
+windows_deps() {
+    ZOFTP_WINDOWS_DEPS=$(scripts/windows-deps | tail -n 1)
+    export ZOFTP_WINDOWS_DEPS
+}
+
+# Configures and builds the windows-mingw preset, niced, on two cores, with ccache when there.
+build_windows() {
+    local launcher=()
+    if command -v ccache >/dev/null; then
+        launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+    fi
+    nice -n 10 cmake --preset windows-mingw "${launcher[@]}" >/dev/null
+    nice -n 10 cmake --build --preset windows-mingw --parallel 2
+}
+
+# A Wine prefix of our own at $1, with a home of its own at $2 (Wine links the prefix's
+# Documents folder to $HOME: no user's real Documents folder is ever reached), made when missing.
+# Without $3 = x11 it draws no windows (the graphics driver "null"): tests use Qt's offscreen
+# platform.
+use_wine_prefix() {
+    export WINEPREFIX=$1 HOME=$2 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    mkdir -p "$HOME"
+    if [[ ! -f $WINEPREFIX/system.reg ]]; then
+        echo "Making the Wine prefix $WINEPREFIX"
+        wineboot --init >/dev/null 2>&1
+        wineserver --wait
+    fi
+    if [[ ${3:-} != x11 ]]; then
+        wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1
+    fi
+}
+
+# Ends every program of our prefix and its wineserver (only ours: WINEPREFIX names it).
+stop_wine_prefix() {
+    [[ -n ${WINEPREFIX:-} ]] && wineserver --kill 2>/dev/null || true
+}
+
+# WINEPATH for the programs of the build folder: the libraries and the MinGW runtime, as
+# Windows paths on drive Z:.
+build_wine_path() {
+    local dirs=("$ZOFTP_WINDOWS_DEPS/bin") dll path
+    for dll in libstdc++-6.dll libwinpthread-1.dll; do
+        path=$(x86_64-w64-mingw32-g++-posix -print-file-name="$dll")
+        dirs+=("$(dirname "$(realpath "$path")")")
+    done
+    local IFS=';'
+    echo "${dirs[*]/#/Z:}"
+}
