@@ -87,10 +87,26 @@ void TestWindowProgram::helpWithoutDisplay()
 
 void TestWindowProgram::onlyTheFirstArgumentAsks()
 {
+#ifdef Q_OS_WIN
+    // Windows always has a display: after "-M" the window opens (here on the offscreen
+    // platform), answers nothing and goes on until it is closed
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(QStringLiteral(ZOFTP_WINDOW_PATH),
+                  {QStringLiteral("-M"), QStringLiteral("--version")});
+    QVERIFY(process.waitForStarted(60000));
+    QVERIFY(!process.waitForFinished(3000));
+    process.kill();
+    process.waitForFinished(60000);
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
+#else
     // after "-M" the window starts, and finds no display to open on
     const Run run = runWithoutDisplay({QStringLiteral("-M"), QStringLiteral("--version")});
     QVERIFY2(run.crashed || run.status != 0, qPrintable(run.out));
     QVERIFY2(!run.out.contains(QStringLiteral("1.5.0.0")), qPrintable(run.out));
+#endif
 }
 
 void TestWindowProgram::applicationIcon()

@@ -7,9 +7,43 @@
 #include "core/pages/PageTexts.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 using namespace zo;
+
+namespace {
+
+#ifdef Q_OS_WIN
+// Whether Windows' file layer stores a file under exactly this name in the folder. A name that
+// Windows reads as a device is only looked at (the full path it gives is the device's), never
+// opened.
+bool fileLayerKeeps(const QString& folder, const QString& name)
+{
+    const QString path = QDir::toNativeSeparators(folder + QLatin1Char('/') + name);
+    wchar_t full[MAX_PATH * 2] = {};
+    const DWORD length = GetFullPathNameW(reinterpret_cast<const wchar_t*>(path.utf16()),
+                                          MAX_PATH * 2, full, nullptr);
+    if (length == 0 || QString::fromWCharArray(full).startsWith(QStringLiteral("\\\\.\\")))
+        return false;
+    QFile file(path);
+    const bool written =
+        file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write("x", 1) == 1;
+    file.close();
+    const QStringList entries = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& entry : entries)
+        QFile::remove(folder + QLatin1Char('/') + entry);
+    return written && entries == QStringList{name};
+}
+#endif
+
+} // namespace
 
 Q_DECLARE_METATYPE(zo::LocalNameProblem)
 
@@ -20,6 +54,13 @@ class TestLocalNames : public QObject
 private Q_SLOTS:
     void localNames_data();
     void localNames();
+#ifdef Q_OS_WIN
+    void windowsFileLayer_data()
+    {
+        localNames_data();
+    }
+    void windowsFileLayer();
+#endif
     void ipv6Literals_data();
     void ipv6Literals();
     void addressFolders_data();
@@ -91,6 +132,24 @@ void TestLocalNames::localNames()
     QCOMPARE(localNameProblem(name), problem);
     QCOMPARE(isSafeLocalName(name), problem == LocalNameProblem::None);
 }
+
+#ifdef Q_OS_WIN
+void TestLocalNames::windowsFileLayer()
+{
+    QFETCH(QString, name);
+    QFETCH(LocalNameProblem, problem);
+    using P = LocalNameProblem;
+    // the names refused for POSIX, for a terminal's sake or as paths are no question for it,
+    // and a device is never opened
+    if (problem != P::None && problem != P::ForbiddenCharacter && problem != P::TrailingDotOrSpace)
+        QSKIP("not a question for the file layer");
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const bool kept = fileLayerKeeps(folder.path(), name);
+    // every name allowed is stored as it is; a name refused for Windows' sake would not be
+    QVERIFY2(kept == (problem == P::None), qPrintable(name));
+}
+#endif
 
 void TestLocalNames::ipv6Literals_data()
 {
