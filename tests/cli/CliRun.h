@@ -2,6 +2,8 @@
 
 // zoftp-cli run as a program, as the command-line tests drive it.
 
+#include "TestEnvironment.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -56,8 +58,8 @@ inline CliRun finishCli(QProcess& process)
         return run;
     }
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
+    run.out = outputText(process.readAllStandardOutput());
+    run.err = outputText(process.readAllStandardError());
     return run;
 }
 

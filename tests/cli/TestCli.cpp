@@ -283,7 +283,7 @@ void TestCli::interruptCancels()
     QCOMPARE(process.exitStatus(), QProcess::NormalExit);
     // the shell's status for a signal, once the transfer was cancelled and cleaned up
     QCOMPARE(process.exitCode(), status);
-    const QString err = QString::fromUtf8(process.readAllStandardError());
+    const QString err = zo::test::outputText(process.readAllStandardError());
     QVERIFY2(err.contains(QStringLiteral("zoftp-cli: ABORTED!\n")), qPrintable(err));
     // neither the file nor a part of it is left behind
     QCOMPARE(zo::test::entriesOf(local), QStringList());

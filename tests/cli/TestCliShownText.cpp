@@ -23,7 +23,7 @@ QByteArray stderrOf(const QStringList& arguments, int port)
         process.waitForFinished();
         return "zoftp-cli did not finish";
     }
-    return process.readAllStandardError();
+    return zo::test::withUnixLineEnds(process.readAllStandardError());
 }
 
 } // namespace

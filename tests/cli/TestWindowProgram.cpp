@@ -40,8 +40,8 @@ Run runWithoutDisplay(const QStringList& arguments)
     }
     run.crashed = process.exitStatus() != QProcess::NormalExit;
     run.status = process.exitCode();
-    run.out = QString::fromUtf8(process.readAllStandardOutput());
-    run.err = QString::fromUtf8(process.readAllStandardError());
+    run.out = zo::test::outputText(process.readAllStandardOutput());
+    run.err = zo::test::outputText(process.readAllStandardError());
     return run;
 }
 

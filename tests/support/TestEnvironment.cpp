@@ -194,6 +194,19 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs)
     return true;
 }
 
+QByteArray withUnixLineEnds(QByteArray output)
+{
+#ifdef Q_OS_WIN
+    output.replace("\r\n", "\n");
+#endif
+    return output;
+}
+
+QString outputText(const QByteArray& output)
+{
+    return QString::fromUtf8(withUnixLineEnds(output));
+}
+
 bool writeFile(const QString& path, const QByteArray& content)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());

@@ -67,6 +67,12 @@ void forgetEarlierTests();
 // Waits, keeping events moving, until the condition holds or the time is up.
 bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000);
 
+// A program's output with "\n" line ends: Windows' C runtime writes each "\n" of a console
+// program's text output as "\r\n" (a lone "\r", as a progress line's, stays).
+QByteArray withUnixLineEnds(QByteArray output);
+// The same as UTF-8 text.
+QString outputText(const QByteArray& output);
+
 // Writes a file, making its folders; returns false when it could not.
 bool writeFile(const QString& path, const QByteArray& content);
 QByteArray readFile(const QString& path);
