@@ -343,7 +343,7 @@ void TestCli::withoutDocumentsFolder_data()
 
 void TestCli::withoutDocumentsFolder()
 {
-    ZO_SKIP_WHERE_DOCUMENTS_ARE_REAL();
+    ZO_SKIP_WHERE_DOCUMENTS_ARE_THE_USERS();
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
     // a home without Documents: nothing may land in it, the folder the program started in
