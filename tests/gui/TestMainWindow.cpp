@@ -249,9 +249,8 @@ void TestMainWindow::dataFolderAndReleaseList()
 void TestMainWindow::missingDocumentsFolder()
 {
     const QString documents = test::documentsPath();
-    const QString away = documents + QStringLiteral(".away");
-    QVERIFY(QDir().rename(documents, away));
-    auto restore = qScopeGuard([&] { QDir().rename(away, documents); });
+    const test::DocumentsAway away;
+    QVERIFY(away.taken);
 
     TZoFtpForm form({});
     QVERIFY(form.DataDir.isEmpty());

@@ -55,6 +55,19 @@ void prepareEnvironment(bool gui)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
+DocumentsAway::DocumentsAway() : m_dataDir(qgetenv("ZOFTP_DATA_DIR"))
+{
+    taken = QDir().rename(documentsPath(), documentsPath() + QStringLiteral(".away"));
+    qunsetenv("ZOFTP_DATA_DIR");
+}
+
+DocumentsAway::~DocumentsAway()
+{
+    qputenv("ZOFTP_DATA_DIR", m_dataDir);
+    if (taken)
+        QDir().rename(documentsPath() + QStringLiteral(".away"), documentsPath());
+}
+
 QString testHome()
 {
     return home() ? home()->path() : QString();

@@ -28,6 +28,22 @@ QString guessableWorkFolder();
 // Every entry of a local folder, hidden ones (temporary files) included, by name.
 QStringList entriesOf(const QString& folder);
 
+// The Documents folder taken away while it lives, and the data folder set from outside
+// (ZOFTP_DATA_DIR) with it: the program finds no place for its data folder.
+class DocumentsAway
+{
+public:
+    DocumentsAway();
+    ~DocumentsAway();
+    DocumentsAway(const DocumentsAway&) = delete;
+    DocumentsAway& operator=(const DocumentsAway&) = delete;
+    // whether the folder could be taken away
+    bool taken = false;
+
+private:
+    QByteArray m_dataDir;
+};
+
 // Forgets what earlier tests left: the data folder, the stored settings and the port override.
 void forgetEarlierTests();
 
