@@ -168,15 +168,19 @@ void Fleet::stopWhenIdle()
 
 void Fleet::showSummary() const
 {
-    const QList<UnitReport::Outcome> order = {UnitReport::Outcome::Ok, UnitReport::Outcome::Failed,
-                                              UnitReport::Outcome::Unreachable,
-                                              UnitReport::Outcome::Cancelled};
+    // each word once, in the order of the ends it stands for
     QStringList counts;
-    for (const UnitReport::Outcome outcome : order) {
+    QStringList counted;
+    for (const BatchEnd end : {BatchEnd::Done, BatchEnd::Failed, BatchEnd::LostContact,
+                               BatchEnd::Unreachable, BatchEnd::Cancelled, BatchEnd::Refused}) {
+        const QString word = endWord(end);
+        if (counted.contains(word))
+            continue;
+        counted << word;
         const auto count = std::count_if(m_reports.begin(), m_reports.end(),
-                                         [&](const auto& r) { return r->outcome() == outcome; });
+                                         [&](const auto& r) { return endWord(r->end()) == word; });
         if (count > 0)
-            counts << texts::kCliSummaryCount.arg(count).arg(outcomeWord(outcome));
+            counts << texts::kCliSummaryCount.arg(count).arg(word);
     }
     say(texts::kCliFleetSummary.arg(m_reports.size()).arg(counts.join(QStringLiteral(", "))));
 
@@ -187,7 +191,7 @@ void Fleet::showSummary() const
                                   texts::kCliSummaryItems, texts::kCliSummaryFailed,
                                   texts::kCliSummarySeconds)};
     for (const auto& report : m_reports) {
-        table << tableRow(addressWidth, report->host(), outcomeWord(report->outcome()),
+        table << tableRow(addressWidth, report->host(), endWord(report->end()),
                           QString::number(report->items()), QString::number(report->failed()),
                           QString::number(report->seconds(), 'f', kSecondsDecimals));
     }
@@ -198,13 +202,13 @@ int Fleet::exitStatus() const
 {
     if (const int interrupted = interruptExitStatus())
         return interrupted;
-    const auto all = [this](UnitReport::Outcome outcome) {
+    const auto all = [this](BatchEnd end) {
         return std::all_of(m_reports.begin(), m_reports.end(),
-                           [outcome](const auto& r) { return r->outcome() == outcome; });
+                           [end](const auto& r) { return r->end() == end; });
     };
-    if (all(UnitReport::Outcome::Ok))
+    if (all(BatchEnd::Done))
         return kExitOk;
-    if (all(UnitReport::Outcome::Unreachable))
+    if (all(BatchEnd::Unreachable))
         return kExitUnreachable;
     return kExitFailed;
 }

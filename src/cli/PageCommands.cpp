@@ -38,8 +38,7 @@ int screenDumpsGetCommand(const Invocation& call)
         return status;
     TerminalSession session(call);
     const QString target = screenDumpFolder(dataFolder, call.host);
-    const BatchResult result = fetchAllScreenDumps(
-        session.batches(), [&] { return target; }, [&session] { return !session.cancelled(); });
+    const BatchResult result = fetchAllScreenDumps(session.batches(), [&] { return target; });
     // the folder is a result only where something was stored in it
     if (QFileInfo(target).isDir())
         call.report.path(target);
@@ -101,7 +100,7 @@ int configPutCommand(const Invocation& call)
     const QString missing = putConfigRefusal(deviceDir);
     if (!missing.isEmpty()) {
         call.report.error(missing);
-        return kExitFailed;
+        return call.report.finish(BatchEnd::Failed);
     }
     TerminalSession session(call);
     return call.report.finish(putConfigFile(session.batches(), deviceDir));

@@ -33,7 +33,7 @@ void CliHost::appendErrorLog(const QString& line)
 
 TerminalSession::TerminalSession(const Invocation& call)
     : m_report(call.report), m_host(call.host, call.options.port, call.report),
-      m_batches(m_webCopy, m_host)
+      m_batches(m_webCopy, m_host), m_command(m_batches.command())
 {
     applyOptions(call.options);
     reportErrors();
@@ -100,7 +100,7 @@ void TerminalSession::cancelOnInterrupt()
             return;
         m_cancelled = true;
         m_report.markCancelled();
-        m_webCopy.CancelCopy();
+        m_batches.cancelCommand();
         m_zip.Cancel();
         m_report.status(texts::kAborted);
     });

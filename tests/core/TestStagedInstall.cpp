@@ -219,7 +219,7 @@ void TestStagedInstall::cleanInstall()
 
     const InstallOutcome outcome = rig.install(archive);
 
-    QVERIFY(outcome.installed);
+    QVERIFY(outcome.installed());
     QCOMPARE(outcome.line, QStringLiteral("release_2.zip installed on 127.0.0.1"));
     QCOMPARE(rig.completed, 1);
     QCOMPARE(rig.host.log, QStringList());
@@ -255,7 +255,7 @@ void TestStagedInstall::instrumentThatWillNotRenameOntoAFile()
     const InstallOutcome outcome = rig.install(archive);
 
     // the old file always moves aside first: no rename is ever onto an existing name
-    QVERIFY2(outcome.installed, qPrintable(outcome.line));
+    QVERIFY2(outcome.installed(), qPrintable(outcome.line));
     QCOMPARE(rig.host.log, QStringList());
     Folder expected = m_before;
     expected["a.bin"] = content("new a");
@@ -307,8 +307,8 @@ void TestStagedInstall::faultsLeaveSetupAsItWas()
 
     const InstallOutcome outcome = rig.install(archive);
 
-    QVERIFY(!outcome.installed);
-    QVERIFY(!outcome.unreachable);
+    QVERIFY(!outcome.installed());
+    QVERIFY(outcome.end != BatchEnd::Unreachable);
     QCOMPARE(outcome.line, reason);
     QCOMPARE(rig.completed, 0);
     QCOMPARE(setupOf(sim), m_before);
@@ -404,7 +404,7 @@ void TestStagedInstall::instrumentGoneDuringTheSwap()
 
     const InstallOutcome outcome = rig.install(archive);
 
-    QVERIFY(!outcome.installed);
+    QVERIFY(!outcome.installed());
     QVERIFY2(outcome.line.startsWith(
                  QStringLiteral("The instrument 127.0.0.1 could not be put back as it was (")),
              qPrintable(outcome.line));
@@ -438,8 +438,8 @@ void TestStagedInstall::unreachableInstrument()
 
     const InstallOutcome outcome = rig.install(archive);
 
-    QVERIFY(!outcome.installed);
-    QVERIFY(outcome.unreachable);
+    QVERIFY(!outcome.installed());
+    QCOMPARE(outcome.end, BatchEnd::Unreachable);
     QCOMPARE(outcome.line, QStringLiteral("The instrument keeps its previous software: the "
                                           "instrument could not be reached"));
     // one attempt, one line
@@ -462,7 +462,7 @@ void TestStagedInstall::noUsableTemporaryFolder()
 
     const InstallOutcome outcome = rig.install(archive);
 
-    QVERIFY(!outcome.installed);
+    QVERIFY(!outcome.installed());
     QVERIFY2(outcome.line.startsWith("The instrument keeps its previous software: No private "
                                      "work folder could be made in " +
                                      missing),
@@ -498,7 +498,7 @@ void TestStagedInstall::archiveWithEntriesThatCannotBeWritten()
 
     const InstallOutcome outcome = rig.install(archive);
 
-    QVERIFY(!outcome.installed);
+    QVERIFY(!outcome.installed());
     QCOMPARE(outcome.line, QStringLiteral("The instrument keeps its previous software: the "
                                           "archive release_2.zip could not be extracted"));
     QCOMPARE(rig.zipErrors.size(), 1);
@@ -520,7 +520,7 @@ void TestStagedInstall::addressEditedMeanwhile()
 
     const InstallOutcome outcome = rig.install(archive);
 
-    QVERIFY2(outcome.installed, qPrintable(outcome.line + '\n' + rig.host.log.join('\n')));
+    QVERIFY2(outcome.installed(), qPrintable(outcome.line + '\n' + rig.host.log.join('\n')));
     QCOMPARE(setupOf(sim).value("c.bin"), content("new c"));
 }
 
@@ -531,12 +531,12 @@ void TestStagedInstall::cleanUpIsNotStoppedByTheCancel()
     QVERIFY(sim.put("setup/y", "kept"));
     QVERIFY2(sim.start(), qPrintable(sim.error()));
     Rig rig(sim.ftpPort());
-    const CommandScope command(rig.batches);
+    const CommandGuard command(rig.batches.command());
     rig.batches.cancelCommand();
 
     // a batch of the cancelled command does not even begin
     QStringList names;
-    QVERIFY(rig.batches.ListRemoteFiles("/setup/*", names, false).cancelled);
+    QCOMPARE(rig.batches.ListRemoteFiles("/setup/*", names, false).end(), BatchEnd::Cancelled);
     QVERIFY(!sim.wasContacted());
     // its clean-up does
     QList<FolderStep> steps{{FolderStep::Rename, "y", "z", false},
@@ -566,7 +566,7 @@ void TestStagedInstall::cleanUpEndsSoonWhenTheInstrumentIsSilent()
 
     // one wait of the clean-up's own limit, not one per step, nor the 15 s and 60 s of the rest
     QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(result.unreachable);
+    QCOMPARE(result.end(), BatchEnd::Unreachable);
     for (const FolderStep& step : std::as_const(steps))
         QVERIFY(!step.done);
     QVERIFY(!listed.has_value());

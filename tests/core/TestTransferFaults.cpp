@@ -104,13 +104,14 @@ void TestTransferFaults::sessionFailureCauses()
     const QString local = freshFolder(QStringLiteral("causes"));
 
     QStringList names;
-    QVERIFY(rig.batches.ListRemoteFiles(QStringLiteral("screendumps/*"), names, false).unreachable);
+    QCOMPARE(rig.batches.ListRemoteFiles(QStringLiteral("screendumps/*"), names, false).end(),
+             BatchEnd::Unreachable);
     QCOMPARE(rig.host.errorLog, QStringList{"Cannot connect to FTP server 127.0.0.1: " + cause});
 
     rig.host.errorLog.clear();
     const BatchResult result = rig.batches.TransferFiles(local, QStringLiteral("screendumps\\"),
                                                          {"a.bmp", "b.bmp"}, false);
-    QVERIFY(result.unreachable);
+    QCOMPARE(result.end(), BatchEnd::Unreachable);
     QCOMPARE(result.failureCause, cause);
     QCOMPARE(rig.host.errorLog, (QStringList{"Cannot connect to FTP server 127.0.0.1: " + cause,
                                              "Failed FTP download: screendumps/a.bmp: " + cause,
@@ -206,7 +207,7 @@ void TestTransferFaults::endlessDownloadStops()
     const BatchResult result = rig.batches.TransferFiles(
         local, QStringLiteral("screendumps\\"), names, false, listed ? sizes : QList<qint64>{});
     QCOMPARE(result.failed, 1);
-    QVERIFY(!result.lostContact);
+    QVERIFY(result.end() != BatchEnd::LostContact);
     QCOMPARE(leftovers(local, {"kept.bmp"}), QStringList{});
     QCOMPARE(rig.host.errorLog,
              (QStringList{"Stopped the download of screendumps/dump.bmp: the instrument 127.0.0.1 "

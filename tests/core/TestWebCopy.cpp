@@ -313,7 +313,7 @@ void TestWebCopy::unreachableInstrument()
 
     const BatchResult result = rig.batches.TransferFiles(local, QStringLiteral("screendumps\\"),
                                                          {"a.bmp", "b.bmp", "c.bmp"}, false);
-    QVERIFY(result.unreachable);
+    QCOMPARE(result.end(), BatchEnd::Unreachable);
     QCOMPARE(result.failed, 3);
     // one connection attempt: the failure ends the batch
     QCOMPARE(rig.started, QList<int>{0});
@@ -330,7 +330,8 @@ void TestWebCopy::unreachableInstrument()
     // a listing reports the connection failure but adds no line of its own
     rig.host.errorLog.clear();
     QStringList names;
-    QVERIFY(rig.batches.ListRemoteFiles(QStringLiteral("reports/*"), names, true).unreachable);
+    QCOMPARE(rig.batches.ListRemoteFiles(QStringLiteral("reports/*"), names, true).end(),
+             BatchEnd::Unreachable);
     QCOMPARE(rig.host.errorLog,
              QStringList{"Cannot connect to FTP server 127.0.0.1: connection refused"});
     QCOMPARE(rig.host.errorPageShown, 2);
@@ -338,7 +339,8 @@ void TestWebCopy::unreachableInstrument()
     // an address that is no host name at all is just as unreachable
     rig.host.errorLog.clear();
     rig.host.address = QStringLiteral("192.168.0./x@127.0.0.1");
-    QVERIFY(rig.batches.ListRemoteFiles(QStringLiteral("reports/*"), names, true).unreachable);
+    QCOMPARE(rig.batches.ListRemoteFiles(QStringLiteral("reports/*"), names, true).end(),
+             BatchEnd::Unreachable);
     QCOMPARE(rig.host.errorLog.first(),
              QStringLiteral("Cannot connect to FTP server 192.168.0./x@127.0.0.1: that is no "
                             "usable address"));
@@ -356,7 +358,7 @@ void TestWebCopy::silentListenerTimesOut()
     QStringList names;
     const BatchResult result =
         rig.batches.ListRemoteFiles(QStringLiteral("reports/*"), names, true);
-    QVERIFY(result.unreachable);
+    QCOMPARE(result.end(), BatchEnd::Unreachable);
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(rig.host.errorLog,
              QStringList{"Cannot connect to FTP server 127.0.0.1: no answer within 1.5 s"});
@@ -401,10 +403,8 @@ void TestWebCopy::instrumentLostMidBatch()
     QCOMPARE(sim.countCommands(QStringLiteral("RETR")), 1);
     QCOMPARE(rig.started, QList<int>{0});
     QCOMPARE(result.failed, 3);
-    QVERIFY(result.lostContact);
     // an instrument that answered and then fell silent was reached
-    QVERIFY(!result.unreachable);
-    QVERIFY(!result.cancelled);
+    QCOMPARE(result.end(), BatchEnd::LostContact);
     QCOMPARE(test::readFile(local + QStringLiteral("big.bmp")), QByteArray("older copy"));
     QCOMPARE(leftovers(local, {"big.bmp"}), QStringList{});
     QFETCH(QString, message);
@@ -436,7 +436,7 @@ void TestWebCopy::cancelStopsTheBatch()
                                                          {"a.bmp", "b.bmp"}, false);
     QVERIFY(sinceCancel.isValid());
     QVERIFY2(sinceCancel.elapsed() < 3000, qPrintable(QString::number(sinceCancel.elapsed())));
-    QVERIFY(result.cancelled);
+    QCOMPARE(result.end(), BatchEnd::Cancelled);
     QCOMPARE(result.failed, 2);
     QCOMPARE(rig.started, QList<int>{0});
     QVERIFY(rig.done.isEmpty());

@@ -23,6 +23,7 @@
 using namespace zo;
 
 Q_DECLARE_METATYPE(zo::BatchResult)
+Q_DECLARE_METATYPE(zo::BatchEnd)
 
 namespace {
 
@@ -58,10 +59,12 @@ private Q_SLOTS:
     void storedBoolean();
     void fittedPicture_data();
     void fittedPicture();
-    void commandOutcome_data();
-    void commandOutcome();
-    void deleteOutcome_data();
-    void deleteOutcome();
+    void endText_data();
+    void endText();
+    void endPrecedence_data();
+    void endPrecedence();
+    void deleteEndText_data();
+    void deleteEndText();
     void aboutTextNamesTheLoadedVersions();
     void helpPageNamesTheFolders();
     void newFoldersGoWhenLeftEmpty();
@@ -286,39 +289,81 @@ void TestWindowRules::fittedPicture()
         QVERIFY(QRect(QPoint(0, 0), area).contains(fitted));
 }
 
-void TestWindowRules::commandOutcome_data()
+void TestWindowRules::endText_data()
 {
     QTest::addColumn<BatchResult>("result");
+    QTest::addColumn<bool>("logged");
     QTest::addColumn<QString>("expected");
     BatchResult fine;
     fine.items = 4;
     BatchResult failed = fine;
     failed.failed = 1;
+    failed.failureCause = QStringLiteral("550 No such file");
+    BatchResult silent = failed;
+    silent.failureCause.clear();
     BatchResult unreachable = failed;
-    unreachable.unreachable = true;
+    unreachable.stop = BatchEnd::Unreachable;
     BatchResult cancelled = fine;
-    cancelled.cancelled = true;
+    cancelled.stop = BatchEnd::Cancelled;
     BatchResult refused;
-    refused.refused = true;
-    QTest::newRow("done") << fine << "4 screen dumps fetched";
-    QTest::newRow("an item failed") << failed << "Failed: see FTP Error Log";
-    QTest::newRow("unreachable") << unreachable << "Failed: see FTP Error Log";
-    QTest::newRow("cancelled") << cancelled << "ABORTED!";
-    QTest::newRow("refused") << refused << "Failed: see FTP Error Log";
+    refused.stop = BatchEnd::Refused;
+    QTest::newRow("done") << fine << false << "4 screen dumps fetched";
+    QTest::newRow("an item failed, logged") << failed << true << "Failed: see FTP Error Log";
+    // nothing in the log tells why: the text does
+    QTest::newRow("an item failed, not logged") << failed << false << "Failed: 550 No such file";
+    QTest::newRow("no cause known") << silent << false << "Failed: the instrument gave no reason";
+    QTest::newRow("unreachable") << unreachable << true << "Failed: see FTP Error Log";
+    QTest::newRow("cancelled") << cancelled << true << "ABORTED!";
+    QTest::newRow("refused")
+        << refused << false
+        << "Another transfer is still running: wait for it to finish, or cancel it, then try again";
 }
 
-void TestWindowRules::commandOutcome()
+void TestWindowRules::endText()
 {
     QFETCH(BatchResult, result);
+    QFETCH(bool, logged);
     QFETCH(QString, expected);
-    QCOMPARE(zo::commandOutcome(result, texts::kScreenDumpsFetched.arg(4)), expected);
+    QCOMPARE(zo::endText(result, texts::kScreenDumpsFetched.arg(4), logged), expected);
     QCOMPARE(counted(0, "1 thing", "%1 things", "nothing"), QStringLiteral("nothing"));
     QCOMPARE(counted(0, "1 thing", "%1 things"), QStringLiteral("0 things"));
     QCOMPARE(counted(1, "1 thing", "%1 things", "nothing"), QStringLiteral("1 thing"));
     QCOMPARE(counted(12, "1 thing", "%1 things", "nothing"), QStringLiteral("12 things"));
 }
 
-void TestWindowRules::deleteOutcome_data()
+void TestWindowRules::endPrecedence_data()
+{
+    QTest::addColumn<QList<BatchEnd>>("ends"); // of the batches of one command, in order
+    QTest::addColumn<BatchEnd>("expected");
+    using enum BatchEnd;
+    QTest::newRow("all done") << QList<BatchEnd>{Done, Done} << Done;
+    QTest::newRow("a failure") << QList<BatchEnd>{Done, Failed, Done} << Failed;
+    QTest::newRow("cancelled after a failure") << QList<BatchEnd>{Failed, Cancelled} << Cancelled;
+    QTest::newRow("lost, then cancelled") << QList<BatchEnd>{LostContact, Cancelled} << LostContact;
+    QTest::newRow("cancelled, then unreachable")
+        << QList<BatchEnd>{Cancelled, Unreachable} << Unreachable;
+    QTest::newRow("refused") << QList<BatchEnd>{Unreachable, Refused} << Refused;
+}
+
+void TestWindowRules::endPrecedence()
+{
+    QFETCH(QList<BatchEnd>, ends);
+    QFETCH(BatchEnd, expected);
+    BatchResult command;
+    for (const BatchEnd end : ends) {
+        BatchResult batch;
+        batch.items = 1;
+        if (end == BatchEnd::Failed)
+            batch.failed = 1;
+        else
+            batch.stop = end;
+        command += batch;
+    }
+    QCOMPARE(command.end(), expected);
+    QCOMPARE(command.succeeded(), expected == BatchEnd::Done);
+}
+
+void TestWindowRules::deleteEndText_data()
 {
     QTest::addColumn<int>("items");
     QTest::addColumn<int>("failed");
@@ -337,7 +382,7 @@ void TestWindowRules::deleteOutcome_data()
     QTest::newRow("listing failed") << 1 << 1 << 0 << false << "Failed: see FTP Error Log";
 }
 
-void TestWindowRules::deleteOutcome()
+void TestWindowRules::deleteEndText()
 {
     QFETCH(int, items);
     QFETCH(int, failed);
@@ -347,8 +392,9 @@ void TestWindowRules::deleteOutcome()
     BatchResult result;
     result.items = items;
     result.failed = failed;
-    result.unreachable = unreachable;
-    QCOMPARE(zo::deleteOutcome(result, asked, QStringLiteral("all")), expected);
+    if (unreachable)
+        result.stop = BatchEnd::Unreachable;
+    QCOMPARE(zo::deleteEndText(result, asked, QStringLiteral("all"), true), expected);
 }
 
 void TestWindowRules::aboutTextNamesTheLoadedVersions()

@@ -359,7 +359,7 @@ void TestCommands::anotherCommandIsRefused()
         QFAIL("no such row");
     }
     QVERIFY(!form.Busy);
-    QCOMPARE(form.RunningCommand, WindowCommand::None);
+    QCOMPARE(form.runningCommand(), WindowCommand::None);
 }
 
 void TestCommands::cancelHoldsForTheWholeCommand()
@@ -495,7 +495,7 @@ void TestCommands::questionsAnsweredNo()
         QCOMPARE(sim.commandsOf({"DELE", "STOR", "RNFR", "RETR"}), QStringList());
     else
         QVERIFY(!sim.wasContacted());
-    QCOMPARE(form.RunningCommand, WindowCommand::None);
+    QCOMPARE(form.runningCommand(), WindowCommand::None);
     QCOMPARE(form.ErrorLog->lines(), QStringList());
 }
 

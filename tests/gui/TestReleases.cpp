@@ -38,7 +38,8 @@ namespace {
 const QString kDownloadCompleted = QStringLiteral("Download Completed");
 const QString kUploadCompleted = QStringLiteral("Upload Completed");
 const QString kAborted = QStringLiteral("ABORTED!");
-const QString kCopyToZoAfterwards = QStringLiteral("Copy To Zo");
+// the caption stays as designed after a press: it was "Copy To Zo" after the first
+const QString kCopyToZo = QStringLiteral("Copy to Zo");
 
 QString softwareFolder()
 {
@@ -164,7 +165,7 @@ private Q_SLOTS:
     void manifestDownloadFails_data();
     void manifestDownloadFails();
     void failedArchiveDownload();
-    void getLatestRefusedWhileItRuns();
+    void getLatestCancelledByItsButton();
 
     void cancelDuringUpload();
     void cancelDuringExtraction();
@@ -272,7 +273,7 @@ void TestReleases::getLatestThenCopyToZo()
     QVERIFY2(shown.indexOf(kUploadCompleted) > shown.indexOf("Upload File 4 of 4: "),
              qPrintable(shown.join('|')));
     QCOMPARE(form.StatusBar->panelText(0), QStringLiteral("release_2.zip installed on 127.0.0.1"));
-    QCOMPARE(form.CopySwToZo->text(), kCopyToZoAfterwards);
+    QCOMPARE(form.CopySwToZo->text(), kCopyToZo);
     QVERIFY(!form.Busy);
     QVERIFY(form.RefreshList->isEnabled());
     QCOMPARE(form.ErrorLog->lines(), QStringList());
@@ -441,33 +442,46 @@ void TestReleases::failedArchiveDownload()
     QVERIFY(!form.Busy);
 }
 
-void TestReleases::getLatestRefusedWhileItRuns()
+void TestReleases::getLatestCancelledByItsButton()
 {
-    test::WindowRig rig(m_sim);
-    const QString served = m_sim.webRoot() + "/Software/zo/release_2.zip";
+    test::ZoSim sim({QStringLiteral("--web-rate"), QStringLiteral("400000")});
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    const QString served = sim.webRoot() + "/Software/zo/release_2.zip";
     QCOMPARE(test::writeZip(served, {{"a.bin", "a", ZipEntry::Stored, 3 * 1024 * 1024}}),
              QString());
-    const QByteArray archive = test::readFile(served);
-    QVERIFY(publish(m_sim, m_sim.httpUrl("Software/zo/release_2.exe")));
+    QVERIFY(publish(sim, sim.httpUrl("Software/zo/release_2.exe")));
+    QVERIFY(test::writeFile(softwareFolder() + "release_2.zip", "the copy kept before"));
+    test::WindowRig rig(sim);
     TZoFtpForm& form = rig.form();
-    int pressedAgain = 0;
-    QObject::connect(form.WebCopy, &TWebCopy::OnFileStart, &form, [&](int) {
-        ++pressedAgain;
-        QTest::mouseClick(form.RefreshList, Qt::LeftButton);
-    });
+    QString captionWhileRunning;
+    bool pressedAgain = false;
+    QObject::connect(form.WebCopy, &TWebCopy::OnCopyProgress, &form,
+                     [&](int, quint64 size, quint64) {
+                         const bool archive =
+                             form.WebCopy->Items[0].URL.endsWith(QStringLiteral("release_2.zip"));
+                         if (pressedAgain || !archive || size == 0)
+                             return;
+                         pressedAgain = true;
+                         captionWhileRunning = form.RefreshList->text();
+                         QVERIFY(form.RefreshList->isEnabled());
+                         QTest::mouseClick(form.RefreshList, Qt::LeftButton);
+                     });
 
     QTest::mouseClick(form.RefreshList, Qt::LeftButton);
-    QCOMPARE(pressedAgain, 2);
-    QCOMPARE(form.ErrorLog->count(), 2);
-    for (const QString& line : form.ErrorLog->lines())
-        QVERIFY2(line.startsWith("Another transfer is still running"), qPrintable(line));
-    // both downloads ran to their end, each once
-    QCOMPARE(httpGets(m_sim),
-             (QStringList{"/Software/zo/setup3.ini", "/Software/zo/release_2.zip"}));
-    QCOMPARE(test::readFile(softwareFolder() + "release_2.zip"), archive);
-    QCOMPARE(form.SoftwareReleases->selectedLine(), QStringLiteral("release_2.zip"));
-    QCOMPARE(form.StatusBar->panelText(0), kDownloadCompleted);
+
+    QVERIFY(pressedAgain);
+    QCOMPARE(captionWhileRunning, QStringLiteral("Cancel"));
+    QCOMPARE(form.RefreshList->text(), QStringLiteral("Get Latest"));
+    QCOMPARE(form.StatusBar->panelText(0), kAborted);
+    // the folder is as it was: the copy kept before, and nothing half-fetched beside it
+    QCOMPARE(test::entriesOf(softwareFolder()), QStringList{"release_2.zip"});
+    QCOMPARE(test::readFile(softwareFolder() + "release_2.zip"),
+             QByteArray("the copy kept before"));
+    // a cancel is no failure: nothing in the log, no box, the page stays
+    QCOMPARE(form.ErrorLog->lines(), QStringList());
+    QCOMPARE(form.MainPager->currentWidget(), form.SoftwareUpdate);
     QVERIFY(!form.Busy);
+    QCOMPARE(form.runningCommand(), WindowCommand::None);
 }
 
 void TestReleases::cancelDuringUpload()
@@ -504,7 +518,7 @@ void TestReleases::cancelDuringUpload()
     QCOMPARE(form.StatusBar->panelText(0),
              QStringLiteral("The instrument keeps its previous software: the installation was "
                             "cancelled"));
-    QCOMPARE(form.CopySwToZo->text(), kCopyToZoAfterwards);
+    QCOMPARE(form.CopySwToZo->text(), kCopyToZo);
     QVERIFY(!form.Busy);
     QVERIFY(form.RefreshList->isEnabled());
     QCOMPARE(failedLines(form), QStringList());
@@ -555,7 +569,7 @@ void TestReleases::cancelDuringExtraction()
              QStringLiteral("The instrument keeps its previous software: the installation was "
                             "cancelled"));
     QCOMPARE(form.StatusBar->progressStyle(), PanelStyle::Text);
-    QCOMPARE(form.CopySwToZo->text(), kCopyToZoAfterwards);
+    QCOMPARE(form.CopySwToZo->text(), kCopyToZo);
     QVERIFY(!form.Busy);
     QVERIFY(form.RefreshList->isEnabled());
     QCOMPARE(workFoldersLeft(), QStringList());
@@ -592,7 +606,7 @@ void TestReleases::failedUploadIsNotCompleted()
     // the file that did arrive never took its name
     QCOMPARE(sim.filesIn("setup"), QStringList{"zoapp"});
     QCOMPARE(sim.get("setup/zoapp"), QByteArray("old app"));
-    QCOMPARE(form.CopySwToZo->text(), kCopyToZoAfterwards);
+    QCOMPARE(form.CopySwToZo->text(), kCopyToZo);
     QVERIFY(!form.Busy);
     QCOMPARE(workFoldersLeft(), QStringList());
 }
@@ -667,7 +681,7 @@ void TestReleases::corruptArchiveChangesNothing()
     QCOMPARE(form.StatusBar->panelText(0),
              QStringLiteral("The instrument keeps its previous software: the archive "
                             "release_8.zip could not be extracted"));
-    QCOMPARE(form.CopySwToZo->text(), kCopyToZoAfterwards);
+    QCOMPARE(form.CopySwToZo->text(), kCopyToZo);
     QVERIFY(!form.Busy);
     QVERIFY(form.RefreshList->isEnabled());
     QCOMPARE(workFoldersLeft(), QStringList());
@@ -813,17 +827,14 @@ void TestReleases::refreshedListLeavesTheButtonHarmless()
 
 void TestReleases::noDocumentsFolder()
 {
-    const QString documents = test::documentsPath();
-    QVERIFY(QDir().rename(documents, documents + ".away"));
+    const test::DocumentsAway away;
+    QVERIFY(away.taken);
     // without a data folder, paths would be taken from wherever the program was started
     const QString startedIn = test::testHome() + "/started-in";
     QVERIFY(QDir().mkpath(startedIn));
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(startedIn));
-    auto restore = qScopeGuard([&] {
-        QDir::setCurrent(previous);
-        QDir().rename(documents + ".away", documents);
-    });
+    auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
     const QString desktop = test::testHome() + "/Desktop/";
     QVERIFY(test::writeFile(desktop + "release8.zip", "8"));
     test::WindowRig rig(m_sim);

@@ -25,12 +25,9 @@ BatchResult& BatchResult::operator+=(const BatchResult& other)
 {
     items += other.items;
     failed += other.failed;
-    unreachable = unreachable || other.unreachable;
-    lostContact = lostContact || other.lostContact;
+    stop = strongerEnd(stop, other.stop);
     if (failureCause.isEmpty())
         failureCause = other.failureCause;
-    refused = refused || other.refused;
-    cancelled = cancelled || other.cancelled;
     folderMissing = folderMissing || other.folderMissing;
     return *this;
 }
@@ -58,53 +55,28 @@ DeviceBatches::DeviceBatches(TWebCopy& webCopy, BatchHost& host)
 
 DeviceBatches::~DeviceBatches() = default;
 
-CommandScope::CommandScope(DeviceBatches& batches) : m_batches(batches)
-{
-    if (m_batches.m_command.running)
-        return;
-    m_batches.m_command = {};
-    m_batches.m_command.running = true;
-    m_began = true;
-}
-
-CommandScope::~CommandScope()
-{
-    if (m_began)
-        m_batches.m_command = {};
-}
-
 void DeviceBatches::cancelCommand()
 {
-    if (m_command.running)
-        m_command.cancelled = true;
+    m_command.cancel();
     m_webCopy.CancelCopy();
-}
-
-void DeviceBatches::pinCommandAddress()
-{
-    if (m_command.running)
-        m_command.address = m_host.addressText();
 }
 
 bool DeviceBatches::skipBatch(BatchResult& result, qsizetype items)
 {
     if (refuseWhileRunning(result))
         return true;
-    if (!m_command.running ||
-        !(m_command.cancelled || m_command.unreachable || m_command.lostContact))
+    if (!m_command.stopped())
         return false;
     result.items = static_cast<int>(items);
     result.failed = static_cast<int>(items);
-    result.cancelled = m_command.cancelled;
-    result.unreachable = m_command.unreachable;
-    result.lostContact = m_command.lostContact;
+    result.stop = m_command.stop();
     return true;
 }
 
 void DeviceBatches::handleCleanUpError(int errorCode, const QString& errorInfo)
 {
     // the command has told of an unreachable instrument once already
-    if (!(errorCode == kErrorConnect && commandUnreachable()))
+    if (!(errorCode == kErrorConnect && m_command.unreachable()))
         m_host.appendErrorLog(errorInfo);
     // the instrument counts as gone for the rest of the clean-up
     if (cancelsBatch(errorCode))
@@ -129,15 +101,15 @@ bool DeviceBatches::refuseWhileRunning(BatchResult& result)
     if (!m_webCopy.isExecuting())
         return false;
     m_host.appendErrorLog(texts::kRefusedWhileRunning);
-    result.refused = true;
+    result.stop = BatchEnd::Refused;
     return true;
 }
 
 TWebCopyItem& DeviceBatches::addDeviceItem(TWebCopy& webCopy)
 {
     TWebCopyItem& item = webCopy.Items.Add();
-    item.FTPHost = m_command.running && !m_command.address.isEmpty() ? m_command.address
-                                                                     : m_host.addressText();
+    item.FTPHost =
+        m_command.pinnedAddress().isEmpty() ? m_host.addressText() : m_command.pinnedAddress();
     item.FTPUserID = kDeviceUser;
     item.FTPPassword = kDevicePassword;
     item.FTPPort = m_host.ftpPort();
@@ -159,15 +131,13 @@ BatchResult DeviceBatches::execute()
         if (result.failureCause.isEmpty())
             result.failureCause = item.FailureCause;
     }
-    result.unreachable = m_connectFailed;
-    result.lostContact = m_contactLost && !m_connectFailed;
-    result.cancelled = m_webCopy.wasCancelled() && !m_connectFailed && !m_contactLost;
-    // a cancel, an unreachable or a lost instrument ends the whole command, not only this batch
-    if (m_command.running) {
-        m_command.unreachable = m_command.unreachable || result.unreachable;
-        m_command.lostContact = m_command.lostContact || result.lostContact;
-        m_command.cancelled = m_command.cancelled || result.cancelled;
-    }
+    if (m_connectFailed)
+        result.stop = BatchEnd::Unreachable;
+    else if (m_contactLost)
+        result.stop = BatchEnd::LostContact;
+    else if (m_webCopy.wasCancelled())
+        result.stop = BatchEnd::Cancelled;
+    m_command.noteBatchEnd(result.stop);
     return result;
 }
 
@@ -255,7 +225,7 @@ BatchResult DeviceBatches::transfer(const QString& localDir, const QString& remo
             (*how.successes)[index] = m_webCopy.Items[index].Success;
     }
     // the items of a cancelled command did not fail: what they did not do, they were told not to
-    if (m_host.isBusy() && !commandCancelled())
+    if (m_host.isBusy() && !m_command.cancelled())
         ReportFailedTransfers();
     m_webCopy.Items.Clear();
     return result;
@@ -293,7 +263,7 @@ BatchResult DeviceBatches::CleanUpRemoteFolder(const QString& remoteFolder,
     if (filesAfterwards)
         filesAfterwards->reset();
     if (refuseWhileRunning(result) || cleanUp.isExecuting()) {
-        result.refused = true;
+        result.stop = BatchEnd::Refused;
         return result;
     }
     cleanUp.Agent = m_webCopy.Agent;
@@ -333,7 +303,8 @@ BatchResult DeviceBatches::CleanUpRemoteFolder(const QString& remoteFolder,
         }
         *filesAfterwards = files;
     }
-    result.unreachable = cleanUp.wasCancelled();
+    if (cleanUp.wasCancelled())
+        result.stop = BatchEnd::Unreachable;
     cleanUp.Items.Clear();
     return result;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/device/Command.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,22 +28,27 @@ public:
     virtual void showErrorLog() = 0;
 };
 
-// How a batch ended, for callers that need more than the error log (the command line).
+// How a batch ended, for callers that need more than the error log: its items, how many failed
+// and why the first did, and what stopped it early.
 struct BatchResult
 {
     int items = 0;
     int failed = 0;
-    bool unreachable = false; // the instrument could not be reached
-    // reached, then lost: it stopped answering, its connection broke off, or it opened no data
-    // connection; the rest of the batch was not tried
-    bool lostContact = false;
-    bool refused = false; // another batch was running; nothing was done
-    bool cancelled = false;
+    // What ended the batch before all its items were tried, or kept it from beginning: a
+    // cancel, an unreachable or lost instrument, another batch running. Done when nothing did.
+    BatchEnd stop = BatchEnd::Done;
     bool folderMissing = false; // a listing found no such folder (and gave no names)
     // why the first failed item failed, where that is known
     QString failureCause;
 
-    bool succeeded() const { return !refused && failed == 0; }
+    // The one end: what stopped it, else whether any item failed.
+    BatchEnd end() const
+    {
+        if (stop != BatchEnd::Done)
+            return stop;
+        return failed > 0 ? BatchEnd::Failed : BatchEnd::Done;
+    }
+    bool succeeded() const { return end() == BatchEnd::Done; }
     BatchResult& operator+=(const BatchResult& other);
 };
 
@@ -115,13 +122,11 @@ public:
     BatchResult CleanUpRemoteFolder(const QString& remoteFolder, QList<FolderStep>& steps,
                                     std::optional<QStringList>* filesAfterwards = nullptr);
 
-    // The command that runs (see CommandScope).
+    // The user command the batches belong to, whose life a CommandGuard spans.
+    Command& command() { return m_command; }
+    const Command& command() const { return m_command; }
+    // Cancels the command that runs: its running batch and all its later ones.
     void cancelCommand();
-    bool commandCancelled() const { return m_command.running && m_command.cancelled; }
-    bool commandUnreachable() const { return m_command.running && m_command.unreachable; }
-    // The later batches of the command go to the address the box holds now, whatever it holds
-    // then: a command that must finish on the instrument it began on.
-    void pinCommandAddress();
 
     // Logs the failed items of the batch that has just run and shows the error log when any
     // was noted.
@@ -137,7 +142,6 @@ public:
     static bool cancelsBatch(int errorCode);
 
 private:
-    friend class CommandScope;
     enum class Direction
     {
         Download,
@@ -162,39 +166,13 @@ private:
     BatchResult execute();
     void handleCleanUpError(int errorCode, const QString& errorInfo);
 
-    struct CommandState
-    {
-        bool running = false;
-        bool cancelled = false;
-        bool unreachable = false;
-        bool lostContact = false;
-        QString address;
-    };
-
     TWebCopy& m_webCopy;
     BatchHost& m_host;
     bool m_connectFailed = false;
     bool m_contactLost = false;
-    CommandState m_command;
+    Command m_command;
     // clean-up and roll-back: a component of its own, which the command's cancel never reaches
     std::unique_ptr<TWebCopy> m_cleanUpCopy;
-};
-
-// A user command made of several batches. While it runs, a cancel holds for all of them: once
-// it is cancelled, or has found the instrument unreachable, its later batches end at once
-// without contacting the instrument, so one unreachable instrument costs one attempt and one
-// line. Scopes nest: only the outermost begins and ends the command.
-class CommandScope
-{
-public:
-    explicit CommandScope(DeviceBatches& batches);
-    ~CommandScope();
-    CommandScope(const CommandScope&) = delete;
-    CommandScope& operator=(const CommandScope&) = delete;
-
-private:
-    DeviceBatches& m_batches;
-    bool m_began = false;
 };
 
 } // namespace zo

@@ -22,9 +22,17 @@ inline const QString kRefusedWhileRunning =
     QStringLiteral("Another transfer is still running: wait for it to finish, or cancel it, "
                    "then try again");
 // %1 the running command, by its button.
+inline const QString kRefusedPress = QStringLiteral("Not started: \"%1\" is still running");
 inline const QString kConfirmCloseWhileRunning =
-    QStringLiteral("\"%1\" is still running. Stop it and close the window?\n\nWhat it has begun on "
-                   "the instrument is tidied up first.");
+    QStringLiteral("\"%1\" is still running. Stop it and close the window?");
+// What closing leaves, after that question, by what the command does.
+inline const QString kCloseTidiesInstrument =
+    QStringLiteral("\n\nWhat it has begun on the instrument is tidied up first.");
+inline const QString kCloseKeepsLocalFiles =
+    QStringLiteral("\n\nA file it is fetching is not kept: the files on this PC stay as they "
+                   "were.");
+inline const QString kCloseKeepsDeletes =
+    QStringLiteral("\n\nFiles it has deleted on the instrument already stay deleted.");
 inline const QString kUnsafeRemoteName =
     QStringLiteral("Skipped a name the instrument listed that cannot be a local file name: %1");
 

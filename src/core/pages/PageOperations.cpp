@@ -53,13 +53,12 @@ QString deviceFolderRefusal(const QString& dataDir, const QString& address)
     return problem.isEmpty() ? QString() : texts::kAddressNotAFolder.arg(address, problem);
 }
 
-BatchResult fetchAllScreenDumps(DeviceBatches& batches, const std::function<QString()>& folderNow,
-                                const std::function<bool()>& stillBusy)
+BatchResult fetchAllScreenDumps(DeviceBatches& batches, const std::function<QString()>& folderNow)
 {
     QStringList names;
     QList<qint64> sizes;
     BatchResult result = batches.ListRemoteFiles(kScreenDumpPattern, names, false, &sizes);
-    if (!stillBusy())
+    if (batches.command().stopped())
         return result;
     const QString folder = folderNow();
     // the sizes just listed spare a question to the instrument per file

@@ -23,9 +23,11 @@ public:
     InstallOutcome run();
 
 private:
-    bool cancelled() const
+    bool cancelled() const { return m_batches.command().cancelled(); }
+    // How an install that did not happen ended: what stopped the command, or a failure.
+    BatchEnd notInstalledEnd() const
     {
-        return m_batches.commandCancelled() || (m_steps.stillBusy && !m_steps.stillBusy());
+        return strongerEnd(BatchEnd::Failed, m_batches.command().stop());
     }
     // Extracts the archive into the work folder; the names of its files, or a problem.
     bool extract(const WorkFolder& work, QStringList& names, QString& problem);
@@ -51,12 +53,10 @@ InstallOutcome Install::run()
     // what setup holds already: the files to move aside, the names not to take
     QStringList unitNames;
     const BatchResult listed = m_batches.ListRemoteFiles(kSetupPattern, unitNames, false);
-    if (!listed.succeeded() || listed.cancelled || listed.unreachable || cancelled()) {
-        InstallOutcome outcome = unchanged(listed.unreachable ? texts::kUnitUnreachable
-                                           : cancelled()      ? texts::kInstallCancelled
-                                                              : texts::kSetupNotListed);
-        outcome.unreachable = listed.unreachable;
-        return outcome;
+    if (!listed.succeeded() || cancelled()) {
+        return unchanged(listed.end() == BatchEnd::Unreachable ? texts::kUnitUnreachable
+                         : cancelled()                         ? texts::kInstallCancelled
+                                                               : texts::kSetupNotListed);
     }
 
     StagedInstall staged(m_batches, work.path(), planStagedFiles(names, unitNames));
@@ -108,7 +108,7 @@ bool Install::extract(const WorkFolder& work, QStringList& names, QString& probl
 InstallOutcome Install::unchanged(const QString& problem, const StagedInstall* staged) const
 {
     InstallOutcome outcome;
-    outcome.cancelled = cancelled();
+    outcome.end = notInstalledEnd();
     outcome.line = texts::kKeepsPreviousSoftware.arg(problem);
     if (staged) {
         if (const QStringList left = staged->temporaries(false); !left.isEmpty())
@@ -124,7 +124,7 @@ InstallOutcome Install::ended(const StagedInstall& staged) const
     InstallOutcome outcome;
     switch (staged.state()) {
     case InstallState::Installed:
-        outcome.installed = true;
+        outcome.end = BatchEnd::Done;
         outcome.line = texts::kInstalledOn.arg(m_request.archiveName, m_request.address);
         if (const QStringList left = staged.backups(); !left.isEmpty())
             outcome.line += texts::kOldCopiesRemain.arg(left.join(QStringLiteral(", ")));
@@ -137,8 +137,7 @@ InstallOutcome Install::ended(const StagedInstall& staged) const
             texts::kNotPutBack.arg(m_request.address, staged.problem(), staged.mixedDescription());
         break;
     }
-    outcome.unreachable = m_batches.commandUnreachable();
-    outcome.cancelled = cancelled();
+    outcome.end = notInstalledEnd();
     return outcome;
 }
 
@@ -147,8 +146,8 @@ InstallOutcome Install::ended(const StagedInstall& staged) const
 InstallOutcome installRelease(DeviceBatches& batches, TZipBuilder& zip,
                               const InstallRequest& request, const InstallSteps& steps)
 {
-    const CommandScope command(batches);
-    batches.pinCommandAddress();
+    const CommandGuard command(batches.command());
+    batches.command().pinAddress(request.address);
     return Install(batches, zip, request, steps).run();
 }
 

@@ -18,7 +18,6 @@ class TZipBuilder;
 // not hold stay.
 struct InstallSteps
 {
-    std::function<bool()> stillBusy;     // false once the user has cancelled
     std::function<void()> beforeExtract; // status "Extracting ZIP", progress bar on
     std::function<void()> afterExtract;  // progress bar off
     std::function<void()> afterUpload;   // status "Upload Completed": every file has its name
@@ -33,17 +32,19 @@ struct InstallRequest
 
 struct InstallOutcome
 {
-    bool installed = false;
-    bool unreachable = false; // the instrument could not be reached at all
-    bool cancelled = false;   // the user stopped it
+    // Done when the release is installed; otherwise why not: the command's stop (cancelled, the
+    // instrument unreachable or lost), or Failed.
+    BatchEnd end = BatchEnd::Failed;
     // What the instrument now holds, in a line the user reads: "release_1.6.zip installed on
     // 127.0.0.1", "The instrument keeps its previous software: ...", or which files are new
     // and which wait under backup names when they could not be put back.
     QString line;
+
+    bool installed() const { return end == BatchEnd::Done; }
 };
 
-// Runs the install as one command (see CommandScope) on the instrument whose address the box
-// holds when it begins, whatever the box holds later.
+// Runs the install as one command (see CommandGuard) on the instrument the request names,
+// whatever the address box holds later.
 InstallOutcome installRelease(DeviceBatches& batches, TZipBuilder& zip,
                               const InstallRequest& request, const InstallSteps& steps);
 

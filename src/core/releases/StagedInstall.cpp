@@ -111,9 +111,9 @@ StagedInstall::StagedInstall(DeviceBatches& batches, QString localDir, QList<Sta
 
 void StagedInstall::takeProblemOf(const BatchResult& result, const QString& failedStep)
 {
-    if (result.cancelled || m_batches.commandCancelled())
+    if (result.end() == BatchEnd::Cancelled || m_batches.command().cancelled())
         m_problem = texts::kInstallCancelled;
-    else if (result.unreachable || m_batches.commandUnreachable())
+    else if (result.end() == BatchEnd::Unreachable || m_batches.command().unreachable())
         m_problem = texts::kUnitUnreachable;
     else
         m_problem = failedStep;
@@ -142,7 +142,7 @@ bool StagedInstall::upload()
         if (!arrived.value(index) && firstFailed.isEmpty())
             firstFailed = m_files[index].name;
     }
-    if (firstFailed.isEmpty() && !result.cancelled && !result.unreachable)
+    if (firstFailed.isEmpty() && result.stop == BatchEnd::Done)
         return true;
     takeProblemOf(result, texts::kUploadFailed.arg(setupPath(firstFailed)));
     return false;

@@ -3,10 +3,9 @@
 #include "core/pages/CommandOutcomes.h"
 #include "core/pages/PageOperations.h"
 #include "core/pages/PageTexts.h"
+#include "gui/device/CommandRun.h"
 #include "gui/widgets/Dialogs.h"
 #include "gui/window/ZoFtpForm.h"
-
-#include <QScopeGuard>
 
 namespace zo {
 
@@ -19,13 +18,13 @@ void TZoFtpForm::DeleteRecoveryFilesClick()
             this,
             texts::kConfirmDeleteRecoveryFiles.arg(recoveryFiles().size()).arg(addressText())))
         return;
-    if (!ToggleBusy(WindowCommand::DeleteRecoveryFiles))
+    const CommandRun run(*this, WindowCommand::DeleteRecoveryFiles);
+    if (!run)
         return;
-    const auto ended = qScopeGuard([this] { endCommand(); });
     const BatchResult result = deleteRecoveryFiles(*m_batches);
     const int asked = static_cast<int>(recoveryFiles().size());
-    if (!result.refused)
-        showCommandOutcome(deleteOutcome(result, asked, texts::kRecoveryFilesDeleted.arg(asked)));
+    showCommandOutcome(deleteEndText(commandEnd(result), asked,
+                                     texts::kRecoveryFilesDeleted.arg(asked), commandLogged()));
 }
 
 QString TZoFtpForm::deviceFolderOrRefusal()
@@ -39,22 +38,21 @@ QString TZoFtpForm::deviceFolderOrRefusal()
 
 void TZoFtpForm::GetConfigFileClick()
 {
-    if (!ToggleBusy(WindowCommand::GetConfigFile))
+    const CommandRun run(*this, WindowCommand::GetConfigFile);
+    if (!run)
         return;
-    const auto ended = qScopeGuard([this] { endCommand(); });
     const QString deviceDir = deviceFolderOrRefusal();
     if (deviceDir.isEmpty())
         return;
     const BatchResult result = getConfigFile(*m_batches, deviceDir);
-    if (!result.refused)
-        showCommandOutcome(commandOutcome(result, texts::kFileFetched.arg(kConfigFileName)));
+    showCommandEnd(result, texts::kFileFetched.arg(kConfigFileName));
 }
 
 void TZoFtpForm::PutConfigFileClick()
 {
-    if (!ToggleBusy(WindowCommand::PutConfigFile))
+    const CommandRun run(*this, WindowCommand::PutConfigFile);
+    if (!run)
         return;
-    const auto ended = qScopeGuard([this] { endCommand(); });
     const QString deviceDir = deviceFolderOrRefusal();
     if (deviceDir.isEmpty())
         return;
@@ -64,8 +62,7 @@ void TZoFtpForm::PutConfigFileClick()
         return;
     }
     const BatchResult result = putConfigFile(*m_batches, deviceDir);
-    if (!result.refused)
-        showCommandOutcome(commandOutcome(result, texts::kFileSent.arg(kConfigFileName)));
+    showCommandEnd(result, texts::kFileSent.arg(kConfigFileName));
 }
 
 } // namespace zo

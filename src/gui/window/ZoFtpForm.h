@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/device/CommandTable.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
@@ -19,7 +21,7 @@ class QToolButton;
 
 namespace zo {
 
-class CommandScope;
+struct BatchResult;
 class DeviceBatches;
 class TExeInfo;
 class FormStorage;
@@ -28,28 +30,11 @@ class LogFile;
 class PanelBar;
 class ListBox;
 class OfficeStatusBar;
+struct RunningCommand;
 class SettingsStore;
 class TWebCopy;
 class TZipBuilder;
 class WindowBatchHost;
-
-// The window's commands: the buttons and menu items that work on the instrument or the maker's
-// server. One runs at a time.
-enum class WindowCommand
-{
-    None,
-    GetLatest,
-    CopyToZo,
-    GetAll,
-    DeleteScreenDump,
-    DeleteAllScreenDumps,
-    ListReports,
-    ListPatterns,
-    DropPatterns,
-    DeleteRecoveryFiles,
-    GetConfigFile,
-    PutConfigFile,
-};
 
 // The program's one window. Every control and component carries its layout name as its
 // objectName and as its member name; the handlers carry the names of their events and live in
@@ -150,8 +135,6 @@ public:
     // True while a long user command (Get Latest, Copy to Zo, Get All, a pattern drop) runs and
     // has not been cancelled: its transfers report their failures.
     bool Busy = false;
-    // The command that runs, from the press that starts it to the end of its clean-up.
-    WindowCommand RunningCommand = WindowCommand::None;
     QString DataDir;
     QString LastDeviceAddress;
     QString SavedGetAllCaption;
@@ -184,7 +167,8 @@ public:
     // Busy state, progress and error log
     // A command's press: starts it (true) when none runs. Otherwise (false) a press of the
     // running command's own button, the one that reads "Cancel" meanwhile, cancels it, and any
-    // other press is refused with a line in the error log and changes nothing.
+    // other press is refused, saying why in the error log and the status bar, and changes
+    // nothing.
     bool ToggleBusy(WindowCommand command);
     // The ToggleBusy of a press that first asks a question: a press while a command runs is
     // handled (cancel or refusal) and returns true; false when none runs.
@@ -193,6 +177,8 @@ public:
     void cancelCommand();
     // Ends the running command; a close asked for meanwhile happens now.
     void endCommand();
+    // The command that runs, from the press that starts it to the end of its clean-up.
+    WindowCommand runningCommand() const;
     void WebCopyErrorInfo(int ErrorCode, const QString& ErrorInfo);
     void WebCopyRemovedFileFailed(int idx);
     void WebCopyFileStart(int idx);
@@ -204,6 +190,9 @@ public:
     void SaveLogAsClick();
     // When a command has ended: the first status panel says what it achieved, the others clear.
     void showCommandOutcome(const QString& outcome);
+    // The same with the end of the command's batches: the success text, "ABORTED!", or the
+    // failure (pointing at the error log where it holds the reason).
+    void showCommandEnd(const BatchResult& result, const QString& success);
 
     // Software releases
     void RefreshReleaseList();
@@ -243,6 +232,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class WindowBatchHost;
+
     void buildLayout();
     void buildTopPanel(QWidget* parent);
     void buildPages();
@@ -268,6 +259,12 @@ private:
     void keepInLogFile(const QString& shown, const QDateTime& at);
     void buildKeys();
     void startCommand(WindowCommand command);
+    void refusePress();
+    // The batches' result as the command's: a cancel between two batches ends the command as
+    // surely as one during a batch.
+    BatchResult commandEnd(const BatchResult& result) const;
+    // Whether the error log gained lines during the running command.
+    bool commandLogged() const;
     void listPatternFolder(int panel, int index);
     // The folder kept for the address in the box; empty, after telling the user why, when the
     // address cannot name one.
@@ -283,9 +280,8 @@ private:
     // writes there
     QString m_outcome;
     HelpWindow* m_help = nullptr;
-    std::unique_ptr<CommandScope> m_commandScope;
-    // the user chose to close while a command ran: the window closes once it has ended
-    bool m_closeRequested = false;
+    // the command that runs, from its press to its end
+    std::unique_ptr<RunningCommand> m_running;
 };
 
 } // namespace zo
