@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QtTest>
 #include <curl/curl.h>
 #include <zip.h>
@@ -52,9 +53,9 @@ private Q_SLOTS:
     void logFileAppendsAndRotates();
     void logFileThatCannotBeWritten();
     void savedLines();
-    void malformedSettingsLines_data();
-    void malformedSettingsLines();
-    void damagedCopyNeverReplacesAnEarlierOne();
+    void unreadableSettingsKeptAside_data();
+    void unreadableSettingsKeptAside();
+    void largeUnreadableSettingsKeptInPart();
     void storedBoolean_data();
     void storedBoolean();
     void fittedPicture_data();
@@ -185,50 +186,74 @@ void TestWindowRules::savedLines()
     QVERIFY(saveLines(nowhere, {"x"}).startsWith(QStringLiteral("Cannot save ") + nowhere));
 }
 
-void TestWindowRules::malformedSettingsLines_data()
+void TestWindowRules::unreadableSettingsKeptAside_data()
 {
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QList<int>>("malformed");
-    QTest::newRow("as written") << QByteArray("[CvRemoteSkt]\nFormVersion=0\n"
-                                              "ZoIPAddress.Items=127.0.0.1, 127.0.0.5\n"
-                                              "Geometry=@ByteArray(\\x1\\xd9)\n")
-                                << QList<int>{};
-    QTest::newRow("empty file") << QByteArray() << QList<int>{};
-    QTest::newRow("comments and blank lines, CR LF")
-        << QByteArray("; note\r\n# note\r\n\r\n  \r\n[General]\r\nA = 1\r\n") << QList<int>{};
-    QTest::newRow("empty value") << QByteArray("[a]\nText=\n") << QList<int>{};
-    QTest::newRow("a line without =")
-        << QByteArray("[a]\nA=1\nbroken line\nB=2\n") << QList<int>{3};
-    QTest::newRow("no key") << QByteArray("[a]\n=1\n  =2\n") << QList<int>{2, 3};
-    QTest::newRow("unclosed section") << QByteArray("[CvRemoteSkt\nA=1\n") << QList<int>{1};
-    QTest::newRow("empty section") << QByteArray("[]\n") << QList<int>{1};
-    QTest::newRow("raw control character")
-        << QByteArray("[a]\nA=1\x1b[2J\nB=\t2\n", 17) << QList<int>{2};
-    QTest::newRow("cut off in the middle") << QByteArray("[a]\nA=1\nZoIPAddr") << QList<int>{3};
-    QTest::newRow("nul bytes") << QByteArray("[a]\n\0\0\0\n", 8) << QList<int>{2};
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("kept");
+    QByteArray noise;
+    for (int index = 0; index < 4096; ++index)
+        noise += static_cast<char>((index * 151 + 7) % 256);
+    const QByteArray sound = "[CvRemoteSkt]\nFormVersion=0\nZoIPAddress.Items=127.0.0.1\n";
+    QTest::newRow("as written") << sound << false;
+    QTest::newRow("empty file") << QByteArray() << false;
+    // an empty history as the store writes it is no damage
+    QTest::newRow("empty history")
+        << QByteArray("[CvRemoteSkt]\nZoIPAddress.Items=@Invalid()\n") << false;
+    // lines the store skips cost nothing that could be read
+    QTest::newRow("a line without =") << sound + "this line was cut here\n" << false;
+    QTest::newRow("a value that does not decode")
+        << sound + "FormVersion=@Variant(\\0\\0\\0\\x7f\\0\\0\\0)\n"
+        << false;
+    QTest::newRow("a broken section header") << QByteArray("[CvRemoteSkt\nA=1\n") << true;
+    QTest::newRow("noise") << noise << true;
+    QTest::newRow("zeros") << QByteArray(64, '\0') << true;
+    QTest::newRow("someone else's settings") << QByteArray("[General]\nColour=blue\n") << true;
 }
 
-void TestWindowRules::malformedSettingsLines()
+void TestWindowRules::unreadableSettingsKeptAside()
 {
-    QFETCH(QByteArray, text);
-    QFETCH(QList<int>, malformed);
-    QCOMPARE(zo::malformedSettingsLines(text), malformed);
-}
-
-void TestWindowRules::damagedCopyNeverReplacesAnEarlierOne()
-{
-    const QString folder = test::testHome() + QStringLiteral("/damaged/");
+    QFETCH(QByteArray, content);
+    QFETCH(bool, kept);
+    const QString folder = test::testHome() + QStringLiteral("/unreadable/");
     QDir(folder).removeRecursively();
-    QVERIFY(QDir().mkpath(folder));
     const QString file = folder + QStringLiteral("FTPClient.conf");
-    QCOMPARE(damagedCopyPath(file), file + ".damaged");
-    QVERIFY(test::writeFile(file + ".damaged", "first"));
-    QCOMPARE(damagedCopyPath(file), file + ".damaged.2");
-    QVERIFY(test::writeFile(file + ".damaged.2", "second"));
-    QCOMPARE(damagedCopyPath(file), file + ".damaged.3");
-    for (int number = 3; number <= kMaxDamagedCopies; ++number)
-        QVERIFY(test::writeFile(file + QStringLiteral(".damaged.%1").arg(number), "x"));
-    QCOMPARE(damagedCopyPath(file), QString());
+    QVERIFY(test::writeFile(file, content));
+
+    QString notice;
+    {
+        QSettings settings(file, QSettings::IniFormat);
+        notice = keepUnreadableSettings(settings);
+    }
+    QCOMPARE(!notice.isEmpty(), kept);
+    QCOMPARE(QFileInfo::exists(file + ".damaged"), kept);
+    if (!kept)
+        return;
+    QVERIFY2(notice.contains(file + ".damaged"), qPrintable(notice));
+    QCOMPARE(test::readFile(file + ".damaged"), content);
+    // told once: a second start with the same file keeps no second copy and says nothing
+    QVERIFY(test::writeFile(file, content));
+    QSettings again(file, QSettings::IniFormat);
+    QCOMPARE(keepUnreadableSettings(again), QString());
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
+}
+
+void TestWindowRules::largeUnreadableSettingsKeptInPart()
+{
+    // a file of something else altogether, far larger than settings ever are
+    const QString folder = test::testHome() + QStringLiteral("/large/");
+    QDir(folder).removeRecursively();
+    const QString file = folder + QStringLiteral("FTPClient.conf");
+    QByteArray junk(3 * kKeptSettingsLimit, Qt::Uninitialized);
+    for (qsizetype at = 0; at < junk.size(); ++at)
+        junk[at] = static_cast<char>((at * 131 + at / 977) & 0xFF);
+    QVERIFY(test::writeFile(file, junk));
+
+    QSettings settings(file, QSettings::IniFormat);
+    const QString notice = keepUnreadableSettings(settings);
+    QVERIFY2(notice.contains(
+                 QStringLiteral("first %1 bytes of %2").arg(kKeptSettingsLimit).arg(junk.size())),
+             qPrintable(notice));
+    QCOMPARE(test::readFile(file + ".damaged"), junk.left(kKeptSettingsLimit));
 }
 
 void TestWindowRules::storedBoolean_data()
