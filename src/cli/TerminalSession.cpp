@@ -4,6 +4,7 @@
 #include "cli/Console.h"
 #include "cli/LineWriter.h"
 #include "cli/UnitReport.h"
+#include "core/device/CommandProgress.h"
 #include "core/device/DeviceAccount.h"
 #include "core/device/ProgressTexts.h"
 #include "core/device/TransferTexts.h"
@@ -17,6 +18,8 @@ namespace {
 
 // how often a Ctrl+C is looked for while the event loop runs
 constexpr int kInterruptPollMs = 100;
+// between the file's progress and the whole command's on the progress line
+const QString kFiguresGap = QStringLiteral(" | ");
 
 } // namespace
 
@@ -80,12 +83,15 @@ void TerminalSession::showProgress()
         m_fileLine = shown.operation + shown.file;
         drawProgress(m_fileLine);
     });
-    QObject::connect(&m_webCopy, &TWebCopy::OnCopyProgress,
-                     [this](int, quint64 size, quint64 total) {
-                         const QString percent =
-                             total ? QStringLiteral(" %1%").arg(size * 100 / total) : QString();
-                         drawProgress(m_fileLine + percent);
-                     });
+    QObject::connect(
+        &m_webCopy, &TWebCopy::OnCopyProgress, [this](int, quint64 size, quint64 total) {
+            const QString percent =
+                total ? QStringLiteral(" %1%").arg(size * 100 / total) : QString();
+            const QString command =
+                commandProgressText(m_batches.command().progress(), m_batches.clockMs(), true);
+            drawProgress(m_fileLine + percent +
+                         (command.isEmpty() ? QString() : kFiguresGap + command));
+        });
     QObject::connect(&m_webCopy, &TWebCopy::OnFileDone, [this] { drawProgress(QString()); });
     QObject::connect(&m_zip, &TZipBuilder::OnTotalProgress, [this](qint64, int percent) {
         drawProgress(

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void listedSizesSpareTheSizeQuestion();
     void pathsRelativeAndRooted();
     void uploadCreatesMissingFolders();
+    void uploadProgressCountsWhatArrived();
     void emptyBatchContactsNothing();
     void unreachableInstrument();
     void silentListenerTimesOut();
@@ -286,6 +288,35 @@ void TestWebCopy::uploadCreatesMissingFolders()
                  "Failed FTP upload: setup/gone.bin: the local file cannot be read ("),
              qPrintable(rig.host.errorLog.last()));
     QVERIFY(m_sim.has("setup/zoapp"));
+}
+
+void TestWebCopy::uploadProgressCountsWhatArrived()
+{
+    // a slow instrument: the whole file fits in the sockets' buffers long before it has it
+    test::ZoSim sim({QStringLiteral("--rate"), QStringLiteral("300000")});
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    Rig rig(sim.ftpPort());
+    const QString local = freshFolder(QStringLiteral("slow-upload"));
+    const int size = 700000;
+    QVERIFY(test::writeFile(local + QStringLiteral("big.bin"), pattern(size)));
+    QStringList early; // progress that claimed the whole file while the instrument had less
+    int reports = 0;
+    QObject::connect(
+        &rig.webCopy, &TWebCopy::OnCopyProgress, &rig.webCopy,
+        [&](int, quint64 moved, quint64 total) {
+            ++reports;
+            const qint64 held = QFileInfo(sim.pathOf("up/big.bin")).size();
+            if (total > 0 && moved >= total && held < size)
+                early << QStringLiteral("%1 of %2 with %3 there").arg(moved).arg(total).arg(held);
+        });
+
+    QVERIFY(
+        rig.batches.TransferFiles(local, QStringLiteral("up\\"), {"big.bin"}, true).succeeded());
+
+    QCOMPARE(early, QStringList());
+    QVERIFY(reports >= 2);
+    // once the instrument has confirmed it, the file counts whole
+    QCOMPARE(rig.lastProgress, std::make_pair(quint64(size), quint64(size)));
 }
 
 void TestWebCopy::emptyBatchContactsNothing()

@@ -3,6 +3,7 @@
 // page and the versions of the About box, and the folders a command may leave behind.
 
 #include "TestEnvironment.h"
+#include "core/device/CommandProgress.h"
 #include "core/device/DeviceBatches.h"
 #include "core/files/NewFolders.h"
 #include "core/pages/CommandOutcomes.h"
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void endPrecedence();
     void deleteEndText_data();
     void deleteEndText();
+    void commandProgress_data();
+    void commandProgress();
     void aboutTextNamesTheLoadedVersions();
     void helpPageNamesTheFolders();
     void newFoldersGoWhenLeftEmpty();
@@ -420,6 +423,75 @@ void TestWindowRules::deleteEndText()
     if (unreachable)
         result.stop = BatchEnd::Unreachable;
     QCOMPARE(zo::deleteEndText(result, asked, QStringLiteral("all"), true), expected);
+}
+
+void TestWindowRules::commandProgress_data()
+{
+    // steps: "batch SIZE,SIZE" (-1 unknown), "start INDEX", "move MOVED/TOTAL@MS",
+    // "end ok@MS" or "end failed@MS"; the text is taken at nowMs
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<qint64>("nowMs");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QString>("expected");
+    const QStringList firstDone = {"batch 1000000,1000000", "start 0", "move 1000000/1000000@1000",
+                                   "end ok@1000",           "start 1", "move 500000/1000000@2000"};
+    QTest::newRow("one of two done, the second half way")
+        << firstDone << qint64(2000) << true << "1.5 MB of 2.0 MB, 500.0 kB/s, 1 s left";
+    QTest::newRow("the speed falls while nothing moves")
+        << firstDone << qint64(3000) << true << "1.5 MB of 2.0 MB, 250.0 kB/s, 2 s left";
+    QTest::newRow("a stall leaves no speed to tell")
+        << firstDone << qint64(9000) << true << "1.5 MB of 2.0 MB";
+    QTest::newRow("ended: no speed") << firstDone << qint64(2000) << false << "1.5 MB of 2.0 MB";
+    QTest::newRow("a size told by the transfer")
+        << QStringList{"batch -1", "start 0", "move 0/0@0", "move 250000/1000000@500"}
+        << qint64(500) << true << "0.2 MB of 1.0 MB, 500.0 kB/s, 2 s left";
+    // done is never rounded up to the total before it is reached
+    QTest::newRow("the last bytes")
+        << QStringList{"batch 1000000", "start 0", "move 999999/1000000@1000"} << qint64(1000)
+        << false << "0.9 MB of 1.0 MB";
+    QTest::newRow("all done") << QStringList{"batch 1000000", "start 0", "move 1000000/1000000@10",
+                                             "end ok@10"}
+                              << qint64(10) << false << "1.0 MB";
+    QTest::newRow("a failed item keeps its place in the total")
+        << QStringList{"batch 1000,1000", "start 0",           "move 500/1000@10", "end failed@10",
+                       "start 1",         "move 1000/1000@20", "end ok@20"}
+        << qint64(20) << false << "1.0 kB of 2.0 kB";
+    QTest::newRow("batches add up") << QStringList{"batch 500",  "start 0", "end ok@0",
+                                                   "batch 1500", "start 0", "move 700/1500@0"}
+                                    << qint64(0) << false << "1.2 kB of 2.0 kB";
+    QTest::newRow("listings and deletes move nothing")
+        << QStringList{"batch 0,0", "start 0", "end ok@5"} << qint64(5) << true << "";
+}
+
+void TestWindowRules::commandProgress()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(qint64, nowMs);
+    QFETCH(bool, running);
+    QFETCH(QString, expected);
+    CommandProgress progress;
+    static const QRegularExpression step(
+        QStringLiteral(R"(^(batch|start|move|end) ([-\d,]+|ok|failed)(?:/(\d+))?(?:@(\d+))?$)"));
+    for (const QString& text : steps) {
+        const QRegularExpressionMatch match = step.match(text);
+        QVERIFY2(match.hasMatch(), qPrintable(text));
+        const QString verb = match.captured(1);
+        const qint64 at = match.captured(4).toLongLong();
+        if (verb == "batch") {
+            QList<qint64> sizes;
+            for (const QString& size : match.captured(2).split(','))
+                sizes << size.toLongLong();
+            progress.addBatch(sizes);
+        } else if (verb == "start") {
+            progress.itemStarted(match.captured(2).toInt());
+        } else if (verb == "move") {
+            progress.itemMoved(match.captured(2).toULongLong(), match.captured(3).toULongLong(),
+                               at);
+        } else {
+            progress.itemEnded(match.captured(2) == "ok", at);
+        }
+    }
+    QCOMPARE(commandProgressText(progress, nowMs, running), expected);
 }
 
 void TestWindowRules::aboutTextNamesTheLoadedVersions()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/device/CommandProgress.h"
+
 #include <QString>
 
 namespace zo {
@@ -47,12 +49,17 @@ public:
     const QString& pinnedAddress() const { return m_pinnedAddress; }
     void pinAddress(const QString& address);
 
+    // The bytes it has moved of those it will move, across its batches.
+    CommandProgress& progress() { return m_progress; }
+    const CommandProgress& progress() const { return m_progress; }
+
 private:
     friend class CommandGuard;
 
     bool m_running = false;
     BatchEnd m_stop = BatchEnd::Done;
     QString m_pinnedAddress;
+    CommandProgress m_progress;
 };
 
 // Begins a command when none runs and ends it when it goes. Guards nest: an operation that

@@ -2,6 +2,7 @@
 
 #include "core/device/Command.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -127,6 +128,8 @@ public:
     const Command& command() const { return m_command; }
     // Cancels the command that runs: its running batch and all its later ones.
     void cancelCommand();
+    // The clock of the command's progress, in milliseconds.
+    qint64 clockMs() const { return m_clock.elapsed(); }
 
     // Logs the failed items of the batch that has just run and shows the error log when any
     // was noted.
@@ -164,6 +167,8 @@ private:
     TWebCopyItem& addDeviceItem(TWebCopy& webCopy);
     TWebCopyItem& addDeviceItem() { return addDeviceItem(m_webCopy); }
     BatchResult execute();
+    // The command's progress follows the transfer component's items.
+    void followProgress();
     void handleCleanUpError(int errorCode, const QString& errorInfo);
 
     TWebCopy& m_webCopy;
@@ -171,6 +176,7 @@ private:
     bool m_connectFailed = false;
     bool m_contactLost = false;
     Command m_command;
+    QElapsedTimer m_clock;
     // clean-up and roll-back: a component of its own, which the command's cancel never reaches
     std::unique_ptr<TWebCopy> m_cleanUpCopy;
 };

@@ -18,6 +18,14 @@ inline const QString kWordUpload = QStringLiteral("Upload");
 inline const QString kWordDelete = QStringLiteral("Delete");
 inline const QString kWordRename = QStringLiteral("Rename");
 
+// The whole command's progress: %1 done, %2 the total; then the speed and the time left.
+inline const QString kDoneOfTotal = QStringLiteral("%1 of %2");
+inline const QString kSpeed = QStringLiteral(", %1/s");
+inline const QString kTimeLeft = QStringLiteral(", %1 left");
+inline const QString kSeconds = QStringLiteral("%1 s");
+inline const QString kMinutesSeconds = QStringLiteral("%1 min %2 s");
+inline const QString kHoursMinutes = QStringLiteral("%1 h %2 min");
+
 inline const QString kRefusedWhileRunning =
     QStringLiteral("Another transfer is still running: wait for it to finish, or cancel it, "
                    "then try again");

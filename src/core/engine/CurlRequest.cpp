@@ -229,6 +229,10 @@ int onProgress(void* userdata, curl_off_t downloadTotal, curl_off_t downloadNow,
     request->seenTotal = static_cast<quint64>(request->upload ? uploadTotal : downloadTotal);
     if (request->seenTotal == 0)
         request->seenTotal = request->knownTotal;
+    // an upload's bytes handed to the socket may still sit in buffers on either side: its last
+    // byte counts only once the instrument has said the file arrived
+    if (request->upload && request->seenTotal > 0)
+        request->seenNow = std::min(request->seenNow, request->seenTotal - 1);
     const bool complete = request->seenTotal > 0 && request->seenNow == request->seenTotal;
     const auto clock = std::chrono::steady_clock::now();
     if (!complete && clock - request->lastReport < kProgressInterval)

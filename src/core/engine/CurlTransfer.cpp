@@ -161,9 +161,13 @@ void CurlTransfer::prepare(CurlRequest& request, const ItemJob& job)
 int CurlTransfer::perform(CurlRequest& request)
 {
     request.result = runOnMulti(request.curl);
-    // the last figures of a finished transfer are shown even when they came too soon
-    if (request.result == CURLE_OK)
+    // the last figures of a finished transfer are shown even when they came too soon; an
+    // upload's last byte counts now that the instrument has confirmed it
+    if (request.result == CURLE_OK) {
+        if (request.upload)
+            request.seenNow = request.seenTotal;
         reportProgress(request);
+    }
     curl_easy_getinfo(request.curl, CURLINFO_RESPONSE_CODE, &request.ftpReply);
     curl_easy_getinfo(request.curl, CURLINFO_OS_ERRNO, &request.osError);
     curl_easy_getinfo(request.curl, CURLINFO_TOTAL_TIME, &request.totalSeconds);

@@ -13,12 +13,15 @@
 #include "gui/window/ZoFtpForm.h"
 
 #include <QPushButton>
+#include <QTimer>
 
 namespace zo {
 namespace {
 
 // how long a refused press says why in the status bar
 constexpr int kRefusalShownMs = 8000;
+// how often the whole command's figures follow the clock
+constexpr int kProgressTickMs = 1000;
 
 } // namespace
 
@@ -78,6 +81,20 @@ void TZoFtpForm::startCommand(WindowCommand command)
     // "Get Latest" waits while another command with a cancelling button runs; during its own
     // downloads it is that button
     RefreshList->setEnabled(!info.cancelledByItsButton || command == WindowCommand::GetLatest);
+    StatusBar->setPanelText(OfficeStatusBar::kCommandPanel, QString());
+    if (!m_progressTicker) {
+        m_progressTicker = new QTimer(this);
+        connect(m_progressTicker, &QTimer::timeout, this, &TZoFtpForm::showCommandProgress);
+    }
+    m_progressTicker->start(kProgressTickMs);
+}
+
+void TZoFtpForm::showCommandProgress()
+{
+    if (m_running)
+        StatusBar->setPanelText(
+            OfficeStatusBar::kCommandPanel,
+            commandProgressText(m_batches->command().progress(), m_batches->clockMs(), true));
 }
 
 void TZoFtpForm::cancelCommand()
@@ -98,6 +115,11 @@ void TZoFtpForm::endCommand()
     if (commandInfo(m_running->command).cancelledByItsButton && control)
         control->setProperty("text", m_running->caption);
     const bool closeRequested = m_running->closeRequested;
+    // what the command moved in all stays shown; its speed is over
+    m_progressTicker->stop();
+    StatusBar->setPanelText(
+        OfficeStatusBar::kCommandPanel,
+        commandProgressText(m_batches->command().progress(), m_batches->clockMs(), false));
     m_running.reset();
     Busy = false;
     RefreshList->setEnabled(true);
@@ -144,6 +166,7 @@ void TZoFtpForm::clearStaleProgress(bool keepOutcome)
     if (!keepOutcome || StatusBar->panelText(0) != m_outcome)
         StatusBar->setPanelText(0, QString());
     StatusBar->setPanelText(1, QString());
+    StatusBar->setPanelText(OfficeStatusBar::kCommandPanel, QString());
     StatusBar->setProgressStyle(PanelStyle::Text);
     StatusBar->setProgressPosition(0);
 }

@@ -80,6 +80,7 @@ void TZoFtpForm::WebCopyFileDone(int idx)
     StatusBar->setPanelText(0, QString());
     StatusBar->setPanelText(1, QString());
     StatusBar->setProgressStyle(PanelStyle::Text);
+    showCommandProgress();
 }
 
 void TZoFtpForm::WebCopyCopyProgress(int /*fileidx*/, quint64 size, quint64 totsize)
@@ -87,6 +88,7 @@ void TZoFtpForm::WebCopyCopyProgress(int /*fileidx*/, quint64 size, quint64 tots
     if (StatusBar->progressMax() != totsize)
         StatusBar->setProgressMax(totsize);
     StatusBar->setProgressPosition(size);
+    showCommandProgress();
 }
 
 void TZoFtpForm::WebCopyErrorInfo(int ErrorCode, const QString& ErrorInfo)

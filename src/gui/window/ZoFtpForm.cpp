@@ -60,11 +60,12 @@ QString closeQuestion(const RunningCommand& running)
 TZoFtpForm::TZoFtpForm(const QStringList& commandLine, QWidget* owner) : QMainWindow(owner)
 {
     buildLayout();
+    // the batches follow the transfer component's events before the window shows them
+    m_batchHost = std::make_unique<WindowBatchHost>(*this);
+    m_batches = std::make_unique<DeviceBatches>(*WebCopy, *m_batchHost);
     bindEvents();
     registerStoredValues();
     ZipBuilder->setErrorReporter([this](const QString& text) { showErrorOk(this, text); });
-    m_batchHost = std::make_unique<WindowBatchHost>(*this);
-    m_batches = std::make_unique<DeviceBatches>(*WebCopy, *m_batchHost);
 
     DataDir.clear();
     LastDeviceAddress.clear();

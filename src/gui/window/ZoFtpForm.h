@@ -17,6 +17,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 
 namespace zo {
@@ -193,6 +194,8 @@ public:
     // The same with the end of the command's batches: the success text, "ABORTED!", or the
     // failure (pointing at the error log where it holds the reason).
     void showCommandEnd(const BatchResult& result, const QString& success);
+    // The fourth status panel: the whole command's bytes done of its total, speed, time left.
+    void showCommandProgress();
 
     // Software releases
     void RefreshReleaseList();
@@ -282,6 +285,8 @@ private:
     HelpWindow* m_help = nullptr;
     // the command that runs, from its press to its end
     std::unique_ptr<RunningCommand> m_running;
+    // the whole command's figures follow the clock too: a transfer that stalls slows them
+    QTimer* m_progressTicker = nullptr;
 };
 
 } // namespace zo
