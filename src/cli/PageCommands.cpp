@@ -6,6 +6,7 @@
 #include "cli/TerminalSession.h"
 #include "cli/UnitReport.h"
 #include "core/listing/NameOrder.h"
+#include "core/pages/ConfigFile.h"
 #include "core/pages/PageOperations.h"
 #include "core/window/ProductNames.h"
 
@@ -85,10 +86,14 @@ int configGetCommand(const Invocation& call)
     if (const int status = needDeviceFolders(call, dataFolder, deviceDir))
         return status;
     TerminalSession session(call);
-    const BatchResult result = getConfigFile(session.batches(), deviceDir);
-    if (result.succeeded())
+    const ConfigExchange got = getConfigFile(session.batches(), deviceDir);
+    if (got.result.succeeded())
         call.report.path(localConfigFile(deviceDir));
-    return call.report.finish(result);
+    if (!got.problem.isEmpty())
+        call.report.error(got.problem);
+    if (!got.keptAs.isEmpty())
+        call.report.status(texts::kConfigKeptLocal.arg(got.keptAs));
+    return call.report.finish(got.result);
 }
 
 int configPutCommand(const Invocation& call)
@@ -103,7 +108,12 @@ int configPutCommand(const Invocation& call)
         return call.report.finish(BatchEnd::Failed);
     }
     TerminalSession session(call);
-    return call.report.finish(putConfigFile(session.batches(), deviceDir));
+    const ConfigExchange put = putConfigFile(session.batches(), deviceDir);
+    if (!put.problem.isEmpty())
+        call.report.error(put.problem);
+    if (!put.keptAs.isEmpty())
+        call.report.status(texts::kConfigKeptUnit.arg(put.keptAs));
+    return call.report.finish(put.result);
 }
 
 int recoveryDeleteCommand(const Invocation& call)

@@ -151,9 +151,18 @@ void TestCli::pageCommands()
     QCOMPARE(config.status, 0);
     const QString localConfig = zo::test::dataDir() + QStringLiteral("127.0.0.1/system.cfg");
     QCOMPARE(zo::test::readFile(localConfig), m_sim.get("system.cfg"));
+    const QByteArray unitsOwn = m_sim.get("system.cfg");
     QVERIFY(zo::test::writeFile(localConfig, "edited=1\n"));
-    QCOMPARE(runCli(host + QStringList{"config", "put"}, port).status, 0);
+    const Run put = runCli(host + QStringList{"config", "put"}, port);
+    QCOMPARE(put.status, 0);
     QCOMPARE(m_sim.get("system.cfg"), QByteArray("edited=1\n"));
+    // the command line is the question; the instrument's own file is kept all the same
+    const QStringList kept = QDir(zo::test::dataDir() + QStringLiteral("127.0.0.1"))
+                                 .entryList({QStringLiteral("system *.cfg")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(zo::test::readFile(zo::test::dataDir() + "127.0.0.1/" + kept.first()), unitsOwn);
+    QVERIFY2(put.err.contains(QStringLiteral("the instrument's previous one is kept as ")),
+             qPrintable(put.err));
 
     QCOMPARE(runCli(host + QStringList{"recovery", "delete"}, port).status, 0);
     QVERIFY(m_sim.filesIn(QStringLiteral("factoryapp")).isEmpty());

@@ -8,6 +8,7 @@
 #include "core/files/LocalFiles.h"
 #include "core/files/LocalPaths.h"
 #include "core/listing/NameOrder.h"
+#include "core/pages/ConfigFile.h"
 #include "core/pages/PageOperations.h"
 #include "core/releases/Manifest.h"
 #include "core/window/DropRouting.h"
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void fileStartTexts();
     void nameOrder_data();
     void nameOrder();
+    void keptConfigNamesAreNeverReused();
 };
 
 void TestRules::remotePathSplit_data()
@@ -302,6 +304,30 @@ void TestRules::nameOrder()
     QFETCH(QStringList, sorted);
     sortNames(names);
     QCOMPARE(names, sorted);
+}
+
+void TestRules::keptConfigNamesAreNeverReused()
+{
+    const QString folder = test::testHome() + QStringLiteral("/kept/");
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    const QDateTime at(QDate(2026, 12, 13), QTime(10, 15, 2));
+    QCOMPARE(freshKeptConfigName(folder, at), QStringLiteral("system 2026-12-13 101502.cfg"));
+    // two copies in one second: the second gets a number, and so on
+    QVERIFY(test::writeFile(folder + "system 2026-12-13 101502.cfg", "first"));
+    QCOMPARE(freshKeptConfigName(folder, at), QStringLiteral("system 2026-12-13 101502 (2).cfg"));
+    QVERIFY(test::writeFile(folder + "system 2026-12-13 101502 (2).cfg", "second"));
+    QCOMPARE(freshKeptConfigName(folder, at), QStringLiteral("system 2026-12-13 101502 (3).cfg"));
+    // a folder of that name takes it too, and a dangling link
+    QVERIFY(QDir().mkpath(folder + "system 2026-12-13 101502 (3).cfg"));
+#ifdef Q_OS_UNIX
+    QVERIFY(QFile::link(folder + "nowhere", folder + "system 2026-12-13 101502 (4).cfg"));
+    QCOMPARE(freshKeptConfigName(folder, at), QStringLiteral("system 2026-12-13 101502 (5).cfg"));
+#else
+    QCOMPARE(freshKeptConfigName(folder, at), QStringLiteral("system 2026-12-13 101502 (4).cfg"));
+#endif
+    QCOMPARE(freshKeptConfigName(folder, at.addSecs(1)),
+             QStringLiteral("system 2026-12-13 101503.cfg"));
 }
 
 ZO_TEST_MAIN(TestRules, QCoreApplication, false)

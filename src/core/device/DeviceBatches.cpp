@@ -206,6 +206,14 @@ BatchResult DeviceBatches::TransferFiles(const QString& localDir, const QString&
                     {upload ? Direction::Upload : Direction::Download, listedSizes, {}, nullptr});
 }
 
+BatchResult DeviceBatches::DownloadFilesAs(const QString& localDir, const QString& remotePrefix,
+                                           const QStringList& names, const QStringList& localNames,
+                                           const QList<qint64>& listedSizes)
+{
+    return transfer(localDir, remotePrefix, names,
+                    {Direction::Download, listedSizes, localNames, nullptr});
+}
+
 BatchResult DeviceBatches::ReplaceRemoteFiles(const QString& localDir, const QString& remotePrefix,
                                               const QStringList& names)
 {
@@ -226,7 +234,7 @@ BatchResult DeviceBatches::transfer(const QString& localDir, const QString& remo
     const QList<qint64>& listedSizes = how.listedSizes;
     // sizes or names that do not pair up with the names are not used
     const bool sized = listedSizes.size() == names.size();
-    const bool renamed = how.remoteNames.size() == names.size();
+    const bool renamed = how.otherNames.size() == names.size();
     const bool upload = direction != Direction::Download;
     if (how.successes)
         how.successes->fill(false, names.size());
@@ -245,7 +253,7 @@ BatchResult DeviceBatches::transfer(const QString& localDir, const QString& remo
             item.URL = localPathOf(localDir, name);
             item.Protocol = wpFtpUpload;
             item.TargetDir = split.folder;
-            item.TargetFilename = renamed ? how.remoteNames[position] : split.file;
+            item.TargetFilename = renamed ? how.otherNames[position] : split.file;
             if (renamed)
                 item.ShownName = split.file;
             item.ReplaceSafely = direction == Direction::SafeUpload;
@@ -253,7 +261,7 @@ BatchResult DeviceBatches::transfer(const QString& localDir, const QString& remo
             item.URL = remoteDownloadPath(remotePrefix, name);
             item.Protocol = wpFtp;
             item.TargetDir = localDir;
-            item.TargetFilename = split.file;
+            item.TargetFilename = renamed ? how.otherNames[position] : split.file;
             item.ListedSize = sized ? listedSizes[position] : -1;
         }
     }

@@ -96,6 +96,10 @@ public:
     BatchResult TransferFiles(const QString& localDir, const QString& remotePrefix,
                               const QStringList& names, bool upload,
                               const QList<qint64>& listedSizes = {});
+    // Downloads files under other local names (localNames, one for each name).
+    BatchResult DownloadFilesAs(const QString& localDir, const QString& remotePrefix,
+                                const QStringList& names, const QStringList& localNames,
+                                const QList<qint64>& listedSizes = {});
     // Uploads that replace each remote file only after its new copy has fully arrived.
     BatchResult ReplaceRemoteFiles(const QString& localDir, const QString& remotePrefix,
                                    const QStringList& names);
@@ -155,7 +159,8 @@ private:
     {
         Direction direction = Direction::Download;
         QList<qint64> listedSizes;
-        QStringList remoteNames;
+        // the names at the other end, where they are not the names given
+        QStringList otherNames;
         QList<bool>* successes = nullptr;
     };
     BatchResult transfer(const QString& localDir, const QString& remotePrefix,

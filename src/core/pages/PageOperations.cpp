@@ -176,24 +176,4 @@ BatchResult deleteRecoveryFiles(DeviceBatches& batches)
     return batches.DeleteRemoteFiles(kRecoveryPrefix, recoveryFiles());
 }
 
-QString localConfigFile(const QString& deviceDir)
-{
-    return deviceDir + kConfigFileName;
-}
-
-BatchResult getConfigFile(DeviceBatches& batches, const QString& deviceDir)
-{
-    return batches.TransferFiles(deviceDir, kConfigPrefix, {kConfigFileName}, false);
-}
-
-QString putConfigRefusal(const QString& deviceDir)
-{
-    return QFileInfo(localConfigFile(deviceDir)).isFile() ? QString() : texts::kNoConfigFile;
-}
-
-BatchResult putConfigFile(DeviceBatches& batches, const QString& deviceDir)
-{
-    return batches.ReplaceRemoteFiles(deviceDir, kConfigPrefix, {kConfigFileName});
-}
-
 } // namespace zo

@@ -60,15 +60,6 @@ BatchResult uploadPatterns(DeviceBatches& batches, const QStringList& localPaths
 // Manufacturing
 inline const QString kRecoveryPrefix = QStringLiteral("factoryapp\\");
 const QStringList& recoveryFiles();
-inline const QString kConfigFileName = QStringLiteral("system.cfg");
-inline const QString kConfigPrefix = QStringLiteral("\\");
 BatchResult deleteRecoveryFiles(DeviceBatches& batches);
-// The local copy of the configuration file, in the instrument's device folder.
-QString localConfigFile(const QString& deviceDir);
-BatchResult getConfigFile(DeviceBatches& batches, const QString& deviceDir);
-// Why the local copy cannot be sent (there is none); empty when it can.
-QString putConfigRefusal(const QString& deviceDir);
-// Sends the local copy; the instrument keeps its old file until the new one has arrived.
-BatchResult putConfigFile(DeviceBatches& batches, const QString& deviceDir);
 
 } // namespace zo

@@ -1,11 +1,16 @@
 // The Manufacturing page: recovery files and the instrument's configuration file.
 
 #include "core/pages/CommandOutcomes.h"
+#include "core/pages/ConfigFile.h"
 #include "core/pages/PageOperations.h"
 #include "core/pages/PageTexts.h"
 #include "gui/device/CommandRun.h"
 #include "gui/widgets/Dialogs.h"
 #include "gui/window/ZoFtpForm.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 
 namespace zo {
 
@@ -44,14 +49,17 @@ void TZoFtpForm::GetConfigFileClick()
     const QString deviceDir = deviceFolderOrRefusal();
     if (deviceDir.isEmpty())
         return;
-    const BatchResult result = getConfigFile(*m_batches, deviceDir);
-    showCommandEnd(result, texts::kFileFetched.arg(kConfigFileName));
+    const ConfigExchange got = getConfigFile(*m_batches, deviceDir);
+    // the status says why a failure happened, whatever the log holds
+    showCommandOutcome(endText(
+        commandEnd(got.result),
+        configDoneText(got, texts::kFileFetched.arg(kConfigFileName), texts::kConfigKeptLocal),
+        false));
 }
 
 void TZoFtpForm::PutConfigFileClick()
 {
-    const CommandRun run(*this, WindowCommand::PutConfigFile);
-    if (!run)
+    if (pressedWhileCommandRuns(WindowCommand::PutConfigFile))
         return;
     const QString deviceDir = deviceFolderOrRefusal();
     if (deviceDir.isEmpty())
@@ -61,8 +69,21 @@ void TZoFtpForm::PutConfigFileClick()
         showErrorCancel(this, missing);
         return;
     }
-    const BatchResult result = putConfigFile(*m_batches, deviceDir);
-    showCommandEnd(result, texts::kFileSent.arg(kConfigFileName));
+    // the instrument's file is its serial number and calibration: which file goes where is asked
+    const QFileInfo local(localConfigFile(deviceDir));
+    if (!confirmDestructive(
+            this, texts::kConfirmPutConfig.arg(
+                      addressText(), QDir::toNativeSeparators(local.filePath()),
+                      local.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                      QString::number(local.size()))))
+        return;
+    const CommandRun run(*this, WindowCommand::PutConfigFile);
+    if (!run)
+        return;
+    const ConfigExchange put = putConfigFile(*m_batches, deviceDir);
+    showCommandOutcome(endText(
+        commandEnd(put.result),
+        configDoneText(put, texts::kFileSent.arg(kConfigFileName), texts::kConfigKeptUnit), false));
 }
 
 } // namespace zo
