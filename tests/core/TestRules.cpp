@@ -30,6 +30,8 @@ private Q_SLOTS:
     void dropRouting();
     void manufacturingMode_data();
     void manufacturingMode();
+    void unknownWindowOption_data();
+    void unknownWindowOption();
     void titleAndImageHeight();
     void manifestValue_data();
     void manifestValue();
@@ -145,6 +147,33 @@ void TestRules::manufacturingMode()
 {
     QFETCH(QStringList, arguments);
     QTEST(isManufacturingMode(arguments), "manufacturing");
+}
+
+void TestRules::unknownWindowOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("unknown");
+    QTest::newRow("none") << QStringList{} << "";
+    QTest::newRow("-M") << QStringList{"-M"} << "";
+    QTest::newRow("a dropped file") << QStringList{"/home/ana/release_1.6.zip"} << "";
+    QTest::newRow("a Windows path") << QStringList{"C:\\Users\\ana\\release.zip"} << "";
+    QTest::newRow("-M and a file") << QStringList{"-M", "-", "/tmp/x"} << "";
+    QTest::newRow("Qt's own options")
+        << QStringList{"-platform", "offscreen", "--style=fusion", "-reverse", "-M"} << "";
+    QTest::newRow("after --") << QStringList{"--", "--bogus"} << "";
+    QTest::newRow("--bogus") << QStringList{"--bogus"} << "--bogus";
+    QTest::newRow("-m") << QStringList{"-m"} << "-m";
+    QTest::newRow("-M1 after a file") << QStringList{"x.zip", "-M1"} << "-M1";
+    QTest::newRow("a flag given a value") << QStringList{"-reverse=yes"} << "-reverse=yes";
+    // the value of an option is no option of its own
+    QTest::newRow("a value that looks like one") << QStringList{"-title", "-M2"} << "";
+}
+
+void TestRules::unknownWindowOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, unknown);
+    QCOMPARE(zo::unknownWindowOption(arguments), unknown);
 }
 
 void TestRules::titleAndImageHeight()
