@@ -48,6 +48,18 @@ QString peerAddress(curl_socket_t socket)
 
 } // namespace
 
+void noteRefusedOption(CURL* curl, CURLoption option, CURLcode code)
+{
+    CurlRequest* request = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_PRIVATE, &request) != CURLE_OK || !request ||
+        request->optionRefused != CURLE_OK)
+        return;
+    request->optionRefused = code;
+    const curl_easyoption* known = curl_easy_option_by_id(option);
+    request->refusedOption =
+        known ? QStringLiteral("CURLOPT_") + QLatin1String(known->name) : QString::number(option);
+}
+
 bool CurlRequest::failedBeforeSession() const
 {
     return isConnectFailure(result) || (isNetworkFailure(result) && !loggedIn);

@@ -45,11 +45,13 @@ struct CurlTransfer::Handle
             // a handle with a short reply timeout, added and removed without a transfer,
             // bounds the wait for the reply to QUIT
             curl_easy_reset(curl);
-            curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT,
-                             static_cast<long>(kCleanUpTalkMs / 1000));
-            curl_multi_add_handle(multi, curl);
-            curl_multi_remove_handle(multi, curl);
+            // without them the goodbye keeps the limits of the session's last request
+            if (curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+                curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                                 static_cast<long>(kCleanUpTalkMs / 1000)) == CURLE_OK) {
+                curl_multi_add_handle(multi, curl);
+                curl_multi_remove_handle(multi, curl);
+            }
         }
         if (multi)
             curl_multi_cleanup(multi);
@@ -117,6 +119,11 @@ void CurlTransfer::prepare(CurlRequest& request, const ItemJob& job)
     request.isHttp = job.protocol == wpHttp;
     request.lastReport = std::chrono::steady_clock::now();
 
+    // the request each refused option is noted on
+    if (const CURLcode code = curl_easy_setopt(curl, CURLOPT_PRIVATE, &request); code != CURLE_OK) {
+        request.optionRefused = code;
+        request.refusedOption = QStringLiteral("CURLOPT_PRIVATE");
+    }
     setOption(curl, CURLOPT_NOSIGNAL, 1L);
     setOption(curl, CURLOPT_ERRORBUFFER, request.errorText);
     setOption(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_settings.connectTimeoutMs));
@@ -160,6 +167,17 @@ void CurlTransfer::prepare(CurlRequest& request, const ItemJob& job)
 
 int CurlTransfer::perform(CurlRequest& request)
 {
+    // a request without an option it was given (a redirect guard, a time limit) is not made
+    if (request.optionRefused != CURLE_OK) {
+        request.result = request.optionRefused;
+        QString reason = QString::fromUtf8(curl_easy_strerror(request.optionRefused));
+        if (!reason.isEmpty())
+            reason[0] = reason[0].toLower();
+        qstrncpy(request.errorText,
+                 texts::kOptionRefused.arg(request.refusedOption, reason).toUtf8().constData(),
+                 sizeof(request.errorText));
+        return request.result;
+    }
     request.result = runOnMulti(request.curl);
     // the last figures of a finished transfer are shown even when they came too soon; an
     // upload's last byte counts now that the instrument has confirmed it

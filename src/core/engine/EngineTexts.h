@@ -5,6 +5,9 @@
 // The texts the transfer engine reports with OnErrorInfo, in one place.
 namespace zo::texts {
 
+// %1 the option, %2 libcurl's reason.
+inline const QString kOptionRefused = QStringLiteral("libcurl refused its option %1: %2");
+
 // Followed by the local path, then ": " and why. The two downloads say it differently, and both
 // texts are kept.
 inline const QString kCannotCreateTargetFile = QStringLiteral("Cannot create target file ");
