@@ -248,9 +248,10 @@ void TestMainWindow::dataFolderAndReleaseList()
 
 void TestMainWindow::missingDocumentsFolder()
 {
+    ZO_SKIP_WHERE_DOCUMENTS_ARE_THE_USERS();
     const QString documents = test::documentsPath();
-    const test::DocumentsAway away;
-    QVERIFY(away.taken);
+    const test::DocumentsFolderAway away;
+    QVERIFY(away.isAway());
 
     TZoFtpForm form({});
     QVERIFY(form.DataDir.isEmpty());

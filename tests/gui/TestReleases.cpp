@@ -827,8 +827,9 @@ void TestReleases::refreshedListLeavesTheButtonHarmless()
 
 void TestReleases::noDocumentsFolder()
 {
-    const test::DocumentsAway away;
-    QVERIFY(away.taken);
+    ZO_SKIP_WHERE_DOCUMENTS_ARE_THE_USERS();
+    const test::DocumentsFolderAway away;
+    QVERIFY(away.isAway());
     // without a data folder, paths would be taken from wherever the program was started
     const QString startedIn = test::testHome() + "/started-in";
     QVERIFY(QDir().mkpath(startedIn));

@@ -550,10 +550,11 @@ void TestScreenDumps::addressEditedDuringTheListing()
 
 void TestScreenDumps::noDocumentsFolder()
 {
+    ZO_SKIP_WHERE_DOCUMENTS_ARE_THE_USERS();
     QVERIFY(m_sim.put("screendumps/a.bmp", test::bitmap(16, 9)));
     QVERIFY(m_sim.put("system.cfg", "name=zo\n"));
-    const test::DocumentsAway away;
-    QVERIFY(away.taken);
+    const test::DocumentsFolderAway away;
+    QVERIFY(away.isAway());
     // without a data folder, paths would be taken from wherever the program was started
     const QString startedIn = test::testHome() + QStringLiteral("/started-in");
     QVERIFY(QDir().mkpath(startedIn + "/127.0.0.1/ScreenDumps"));

@@ -55,19 +55,6 @@ void prepareEnvironment(bool gui)
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 
-DocumentsAway::DocumentsAway() : m_dataDir(qgetenv("ZOFTP_DATA_DIR"))
-{
-    taken = QDir().rename(documentsPath(), documentsPath() + QStringLiteral(".away"));
-    qunsetenv("ZOFTP_DATA_DIR");
-}
-
-DocumentsAway::~DocumentsAway()
-{
-    qputenv("ZOFTP_DATA_DIR", m_dataDir);
-    if (taken)
-        QDir().rename(documentsPath() + QStringLiteral(".away"), documentsPath());
-}
-
 QString testHome()
 {
     return home() ? home()->path() : QString();
@@ -103,6 +90,19 @@ QStringList entriesOf(const QString& folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
                                   QDir::Name);
+}
+
+DocumentsFolderAway::DocumentsFolderAway() : m_dataDir(qgetenv("ZOFTP_DATA_DIR"))
+{
+    qunsetenv("ZOFTP_DATA_DIR");
+    m_away = QDir().rename(documentsPath(), documentsPath() + QStringLiteral(".away"));
+}
+
+DocumentsFolderAway::~DocumentsFolderAway()
+{
+    if (m_away)
+        QDir().rename(documentsPath() + QStringLiteral(".away"), documentsPath());
+    qputenv("ZOFTP_DATA_DIR", m_dataDir);
 }
 
 void forgetEarlierTests()
