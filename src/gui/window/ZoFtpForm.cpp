@@ -108,8 +108,8 @@ QString TZoFtpForm::addressText() const
 
 void TZoFtpForm::bindEvents()
 {
-    auto* top = static_cast<ResizeNotifier*>(TopPanel);
-    connect(top, &ResizeNotifier::resized, this, &TZoFtpForm::TopPanelResize);
+    connect(TopPanel, &ResizeNotifier::resized, this, &TZoFtpForm::TopPanelResize);
+    connect(ScreenDumpImageHolder, &ResizeNotifier::resized, this, &TZoFtpForm::TopPanelResize);
     connect(Help, &QToolButton::clicked, this, &TZoFtpForm::HelpClick);
 
     // every change of the text: typed, completed inline, picked from the list or set by the

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/device/CommandTable.h"
+#include "ui_ZoFtpForm.h"
 
 #include <QMainWindow>
 #include <QString>
@@ -8,17 +9,9 @@
 #include <memory>
 
 class QAction;
-class QCheckBox;
-class QComboBox;
 class QDateTime;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QPushButton;
-class QTabWidget;
 class QTimer;
-class QToolButton;
 
 namespace zo {
 
@@ -28,9 +21,6 @@ class TExeInfo;
 class FormStorage;
 class HelpWindow;
 class LogFile;
-class PanelBar;
-class ListBox;
-class OfficeStatusBar;
 struct RunningCommand;
 class SettingsStore;
 class TWebCopy;
@@ -40,7 +30,7 @@ class WindowBatchHost;
 // The program's one window. Every control and component carries its layout name as its
 // objectName and as its member name; the handlers carry the names of their events and live in
 // the folder of the feature that owns them.
-class TZoFtpForm : public QMainWindow
+class TZoFtpForm : public QMainWindow, public Ui::ZoFtpForm
 {
     Q_OBJECT
 
@@ -49,81 +39,19 @@ public:
     explicit TZoFtpForm(const QStringList& commandLine, QWidget* owner = nullptr);
     ~TZoFtpForm() override;
 
-    // Top panel
-    QWidget* TopPanel = nullptr;
-    QLabel* ZoIPAddressLabel = nullptr;
-    QComboBox* ZoIPAddress = nullptr;
-    QToolButton* Help = nullptr;
-    // Passive-mode FTP, for instruments behind a firewall, NAT or a VPN
-    QCheckBox* PassiveMode = nullptr;
+    // The controls of the form (ZoFtpForm.ui) are members of Ui::ZoFtpForm, each under its
+    // layout name.
 
-    // Pages
-    QTabWidget* MainPager = nullptr;
-    QWidget* SoftwareUpdate = nullptr;
-    QWidget* TestPatternsPage = nullptr;
-    QWidget* Archives = nullptr;
-    QWidget* ReportFiles = nullptr;
-    QWidget* ScreenDumps = nullptr;
-    QWidget* Manufacturing = nullptr;
-    QWidget* ErrorLogPage = nullptr;
-
-    // Software Update page
-    QGroupBox* AdvGroupBox1 = nullptr;
-    QLineEdit* SoftwareDownloadDir = nullptr;
-    QPushButton* RefreshList = nullptr;
-    QPushButton* CopySwToZo = nullptr;
-    QLabel* DragAndDropCaption = nullptr;
-    ListBox* SoftwareReleases = nullptr;
-
-    // Test Patterns page
-    PanelBar* VideoStandard = nullptr;
-    QLabel* Label2 = nullptr;
-    QGroupBox* AdvGroupBox3 = nullptr;
-    ListBox* UserPatternList = nullptr;
-
-    // Report Files page
-    QGroupBox* AdvGroupBox2 = nullptr;
-    QPushButton* ListReports = nullptr;
-    ListBox* ReportList = nullptr;
-
-    // ScreenDumps page
-    QGroupBox* ScreenDumpGroup = nullptr;
-    QLineEdit* ScreenDumpDir = nullptr;
-    QPushButton* GetAllScreenDumps = nullptr;
-    ListBox* ScreenDumpList = nullptr;
-    // a PictureBox: the picture fits it undistorted
-    QLabel* ScreenDumpImage = nullptr;
-
-    // Manufacturing page
-    QGroupBox* RecoveryFiles = nullptr;
-    QPushButton* DeleteRecoveryFiles = nullptr;
-    QGroupBox* ConfigFilesGroupBox = nullptr;
-    QPushButton* GetConfigFile = nullptr;
-    QPushButton* PutConfigFile = nullptr;
-
-    // FTP Error Log page
-    ListBox* ErrorLog = nullptr;
-
-    // Popup menus
+    // Popup menus, with the form's actions
     QMenu* ScreenDumpPopup = nullptr;
-    QAction* CopyScreenDump = nullptr;
     QAction* N1 = nullptr;
-    QAction* DeleteScreenDump = nullptr;
-    QAction* DeleteAllScreenDumps = nullptr;
     QMenu* SoftwarePopup = nullptr;
-    QAction* DeleteSoftware = nullptr;
     QMenu* LogPopup = nullptr;
-    QAction* CopyLog = nullptr;
-    QAction* SelectAllLog = nullptr;
-    QAction* SaveLogAs = nullptr;
-    QAction* ClearLog = nullptr;
 
     // Keys of the whole window: F1 help, F5 refresh, Ctrl+Q quit
     QAction* HelpKey = nullptr;
     QAction* RefreshKey = nullptr;
     QAction* QuitKey = nullptr;
-
-    OfficeStatusBar* StatusBar = nullptr;
 
     // Components
     zo::TWebCopy* WebCopy = nullptr;
@@ -238,14 +166,6 @@ private:
     friend class WindowBatchHost;
 
     void buildLayout();
-    void buildTopPanel(QWidget* parent);
-    void buildPages();
-    void buildSoftwareUpdatePage();
-    void buildTestPatternsPage();
-    void buildReportFilesPage();
-    void buildScreenDumpsPage();
-    void buildManufacturingPage();
-    void buildErrorLogPage();
     void buildPopupMenus();
     void buildComponents();
     void bindEvents();
