@@ -166,6 +166,7 @@ private Q_SLOTS:
     void manifestDownloadFails();
     void failedArchiveDownload();
     void getLatestCancelledByItsButton();
+    void closingDuringGetLatest();
 
     void cancelDuringUpload();
     void cancelDuringExtraction();
@@ -482,6 +483,38 @@ void TestReleases::getLatestCancelledByItsButton()
     QCOMPARE(form.MainPager->currentWidget(), form.SoftwareUpdate);
     QVERIFY(!form.Busy);
     QCOMPARE(form.runningCommand(), WindowCommand::None);
+}
+
+void TestReleases::closingDuringGetLatest()
+{
+    test::ZoSim sim({QStringLiteral("--web-rate"), QStringLiteral("400000")});
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    QCOMPARE(test::writeZip(sim.webRoot() + "/Software/zo/release_2.zip",
+                            {{"a.bin", "a", ZipEntry::Stored, 3 * 1024 * 1024}}),
+             QString());
+    QVERIFY(publish(sim, sim.httpUrl("Software/zo/release_2.exe")));
+    test::WindowRig rig(sim);
+    TZoFtpForm& form = rig.form();
+    test::DialogRecorder dialogs;
+    dialogs.answers << MessageButton::Yes;
+    bool closed = false;
+    QObject::connect(
+        form.WebCopy, &TWebCopy::OnCopyProgress, &form, [&](int, quint64 size, quint64) {
+            if (closed || size == 0 || !form.WebCopy->Items[0].URL.endsWith(QStringLiteral(".zip")))
+                return;
+            closed = true;
+            form.close();
+        });
+
+    QTest::mouseClick(form.RefreshList, Qt::LeftButton);
+
+    // the question says what stopping leaves: nothing on the instrument, nothing half-fetched
+    QVERIFY(closed);
+    QVERIFY(dialogs.confirmedOnce("\"Get Latest\" is still running. Stop it and close the "
+                                  "window?\n\nA file it is fetching is not kept: the files on "
+                                  "this PC stay as they were."));
+    QTRY_VERIFY(!form.isVisible());
+    QCOMPARE(test::entriesOf(softwareFolder()), QStringList());
 }
 
 void TestReleases::cancelDuringUpload()

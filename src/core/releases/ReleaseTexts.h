@@ -13,7 +13,6 @@ inline const QString kDownloadCompleted = QStringLiteral("Download Completed");
 inline const QString kCannotOpenFile = QStringLiteral("Cannot open file \"%1\". %2");
 inline const QString kExtractingZip = QStringLiteral("Extracting ZIP");
 inline const QString kUploadCompleted = QStringLiteral("Upload Completed");
-inline const QString kCaptionCopyToZoAtStart = QStringLiteral("Copy to Zo");
 inline const QString kCaptionCancel = QStringLiteral("Cancel");
 // The question before an install: %1 the release, %2 the instrument.
 inline const QString kConfirmInstall =
