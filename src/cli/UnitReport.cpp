@@ -98,7 +98,7 @@ void UnitReport::ended(int exitStatus, double seconds)
 
 BatchEnd UnitReport::end() const
 {
-    return m_cancelled ? BatchEnd::Cancelled : m_end;
+    return m_cancelled ? strongerEnd(m_end, BatchEnd::Cancelled) : m_end;
 }
 
 QJsonObject UnitReport::record() const

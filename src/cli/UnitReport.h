@@ -61,7 +61,7 @@ public:
     void ended(int exitStatus, double seconds);
 
     int exitStatus() const { return m_exitStatus; }
-    // How it ended: a Ctrl+C outweighs what the batches said.
+    // How it ended: what the batches said, with a Ctrl+C as one more cancel (see BatchEnd).
     BatchEnd end() const;
     int items() const { return m_result.items; }
     int failed() const { return m_result.failed; }
