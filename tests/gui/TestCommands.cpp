@@ -340,6 +340,8 @@ void TestCommands::anotherCommandIsRefused()
     // leaving its own page as it was
     QCOMPARE(form.ErrorLog->lines().filter(kRefused).size(), 1);
     QCOMPARE(message, QStringLiteral("Not started: \"%1\" is still running").arg(startedCaption));
+    // once the running command has ended, the reason is no longer true and makes way
+    QCOMPARE(form.StatusBar->currentMessage(), QString());
     QCOMPARE(dialogs.requests.size(), questionsBeforePress);
     QVERIFY2(!touched(sim, pressed), qPrintable(sim.log().join('\n')));
     QCOMPARE(form.ReportList->lines(), QStringList{"from before"});

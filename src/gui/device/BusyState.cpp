@@ -115,6 +115,8 @@ void TZoFtpForm::endCommand()
     if (commandInfo(m_running->command).cancelledByItsButton && control)
         control->setProperty("text", m_running->caption);
     const bool closeRequested = m_running->closeRequested;
+    // a refusal's reason was that this command ran: it makes way for how the command ended
+    StatusBar->clearMessage();
     // what the command moved in all stays shown; its speed is over
     m_progressTicker->stop();
     StatusBar->setPanelText(
