@@ -58,6 +58,7 @@ ItemJob jobFor(const TWebCopyItem& item)
     job.listedSize = item.ListedSize;
     job.timeLimitMs = item.TimeLimitMs;
     job.mustBeZip = item.MustBeZip;
+    job.brief = item.Brief;
     return job;
 }
 
