@@ -64,11 +64,11 @@ InstallOutcome Install::run()
     if (uploaded && cancelled())
         staged.noteCancelled();
     if (!uploaded || cancelled()) {
-        staged.rollBack();
+        staged.settle();
         return ended(staged);
     }
     if (!staged.swap()) {
-        staged.rollBack();
+        staged.settle();
         return ended(staged);
     }
     if (m_steps.afterUpload)

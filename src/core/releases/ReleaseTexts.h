@@ -42,6 +42,8 @@ inline const QString kPreviousFilesAside = QStringLiteral("previous files under 
 // %1 the file's own path, %2 where it waits.
 inline const QString kWaitsAs = QStringLiteral("%1 as %2");
 inline const QString kNewCopiesAside = QStringLiteral("new copies under temporary names: %1");
+inline const QString kFilesMissing =
+    QStringLiteral("missing, with neither copy on the instrument: %1");
 
 // Why an install did not happen.
 inline const QString kInstallCancelled = QStringLiteral("the installation was cancelled");
@@ -51,10 +53,15 @@ inline const QString kArchiveNotExtracted = QStringLiteral("the archive %1 could
 inline const QString kArchiveEmpty = QStringLiteral("the archive %1 holds no files");
 inline const QString kSetupNotListed =
     QStringLiteral("the instrument's setup folder could not be listed");
+inline const QString kJournalNotWritten =
+    QStringLiteral("the installation's journal could not be written on the instrument");
 // %1 "setup/..." path.
 inline const QString kUploadFailed = QStringLiteral("%1 could not be uploaded");
 // %1 "setup/..." path, %2 the new name.
 inline const QString kRenameFailed = QStringLiteral("%1 could not be renamed to %2");
+// %1 "setup/..." path, %2 the new name.
+inline const QString kRenameUnconfirmed =
+    QStringLiteral("the instrument renamed %1 to %2 but did not confirm it");
 
 inline const QString kNoSoftwareFolder =
     QStringLiteral("No Documents folder was found to keep the software releases in.");
