@@ -99,6 +99,14 @@ bool putAll(const test::ZoSim& sim, const Folder& files)
     return written;
 }
 
+// The commands of the install in setup, without those of its journal.
+QStringList setupCommands(const test::ZoSim& sim, const QStringList& commands)
+{
+    QStringList found = sim.commandsOf(commands);
+    found.removeIf([](const QString& line) { return line.contains(QStringLiteral("journal")); });
+    return found;
+}
+
 // The private work folders an install left in the temporary folder.
 QStringList workFoldersLeft()
 {
@@ -231,7 +239,7 @@ void TestStagedInstall::cleanInstall()
     }
     QCOMPARE(setupOf(sim), expected);
     // every file arrived under its temporary name before any old one was touched
-    const QStringList commands = sim.commandsOf({"STOR", "RNFR", "RNTO", "DELE"});
+    const QStringList commands = setupCommands(sim, {"STOR", "RNFR", "RNTO", "DELE"});
     const qsizetype lastStore = commands.lastIndexOf(QRegularExpression("STOR .*"));
     const qsizetype firstRename = commands.indexOf(QRegularExpression("RNFR .*"));
     QVERIFY2(lastStore >= 0 && lastStore < firstRename, qPrintable(commands.join('\n')));
@@ -276,10 +284,11 @@ void TestStagedInstall::faultsLeaveSetupAsItWas_data()
     QTest::newRow("an upload cut short")
         << QStringList{"--truncate-stor", "c.bin*"}
         << "The instrument keeps its previous software: setup/c.bin could not be uploaded" << false;
+    // no install can be journalled there: it stops before anything is uploaded
     QTest::newRow("no renames at all")
         << QStringList{"--fail-rename", "*"}
-        << "The instrument keeps its previous software: setup/a.bin could not be renamed to "
-           "a.bin.zo-old"
+        << "The instrument keeps its previous software: the installation's journal could not be "
+           "written on the instrument"
         << false;
     // a and b are swapped in already: both go back
     QTest::newRow("a later rename refused")
@@ -340,7 +349,7 @@ void TestStagedInstall::cancelMidUpload()
     QCOMPARE(outcome.line, QStringLiteral("The instrument keeps its previous software: the "
                                           "installation was cancelled"));
     QCOMPARE(setupOf(sim), m_before);
-    QCOMPARE(sim.countCommands("RNFR"), 0);
+    QCOMPARE(setupCommands(sim, {"RNFR"}), QStringList());
     // the clean-up went ahead after the cancel
     QVERIFY(sim.countCommands("DELE") > 0);
 }
@@ -363,8 +372,8 @@ void TestStagedInstall::cancelBetweenUploadAndSwap()
     QCOMPARE(outcome.line, QStringLiteral("The instrument keeps its previous software: the "
                                           "installation was cancelled"));
     QCOMPARE(setupOf(sim), m_before);
-    QCOMPARE(sim.countCommands("STOR"), 4);
-    QCOMPARE(sim.countCommands("RNFR"), 0);
+    QCOMPARE(setupCommands(sim, {"STOR"}).size(), 4);
+    QCOMPARE(setupCommands(sim, {"RNFR"}), QStringList());
 }
 
 void TestStagedInstall::cancelDuringTheSwap()
@@ -413,7 +422,9 @@ void TestStagedInstall::instrumentGoneDuringTheSwap()
                             "setup/a.bin, setup/b.bin; previous files under backup names: "
                             "setup/a.bin as setup/a.bin.zo-old, setup/b.bin as setup/b.bin.zo-old, "
                             "setup/c.bin as setup/c.bin.zo-old; new copies under temporary "
-                            "names: setup/c.bin.zo-new, setup/d.txt.zo-new"));
+                            "names: setup/c.bin.zo-new, setup/d.txt.zo-new; its installation "
+                            "lock stays, so that the next installation, from any PC, or "
+                            "zoftp-cli release repair, puts it right"));
     // what the line says is what the instrument holds
     Folder held = m_before;
     held.remove("a.bin");

@@ -10,6 +10,7 @@
 #include "core/listing/FtpListing.h"
 
 #include <QObject>
+#include <algorithm>
 
 namespace zo {
 namespace {
@@ -136,12 +137,32 @@ bool DeviceBatches::refuseWhileRunning(BatchResult& result)
 TWebCopyItem& DeviceBatches::addDeviceItem(TWebCopy& webCopy)
 {
     TWebCopyItem& item = webCopy.Items.Add();
+    addressItem(item);
+    return item;
+}
+
+void DeviceBatches::addressItem(TWebCopyItem& item) const
+{
     item.FTPHost = m_command.running && !m_command.address.isEmpty() ? m_command.address
                                                                      : m_host.addressText();
     item.FTPUserID = kDeviceUser;
     item.FTPPassword = kDevicePassword;
     item.FTPPort = m_host.ftpPort();
-    return item;
+}
+
+void DeviceBatches::prepareOwnComponent(TWebCopy& talk)
+{
+    talk.Agent = m_webCopy.Agent;
+    talk.FTPPassive = m_webCopy.FTPPassive;
+    // reaching the instrument may take what any command may; once there, it answers soon
+    talk.setConnectTimeoutMs(m_webCopy.connectTimeoutMs());
+    talk.setStallTimeoutMs(std::min(m_webCopy.stallTimeoutMs(), kRenameLimitMs));
+    QObject::connect(&talk, &TWebCopy::OnErrorInfo, &talk,
+                     [this, &talk](int code, const QString& text) {
+                         m_host.appendErrorLog(text);
+                         if (cancelsBatch(code))
+                             talk.CancelCopy();
+                     });
 }
 
 BatchResult DeviceBatches::execute()

@@ -115,6 +115,13 @@ public:
     BatchResult CleanUpRemoteFolder(const QString& remoteFolder, QList<FolderStep>& steps,
                                     std::optional<QStringList>* filesAfterwards = nullptr);
 
+    // A transfer component of the caller's own for talk that no cancel reaches, with this
+    // one's mode and limits (a silent instrument is given no more than a rename gets), its errors
+    // in the error log (the install's lock talks on one); and its items pointed at the command's
+    // instrument.
+    void prepareOwnComponent(TWebCopy& talk);
+    void addressItem(TWebCopyItem& item) const;
+
     // The command that runs (see CommandScope).
     void cancelCommand();
     bool commandCancelled() const { return m_command.running && m_command.cancelled; }

@@ -6,11 +6,74 @@
 #include "core/listing/NameOrder.h"
 #include "core/releases/ReleaseTexts.h"
 #include "core/releases/StagedInstall.h"
+#include "core/releases/UnitLock.h"
+#include "core/window/TExeInfo.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QSysInfo>
+#include <QUuid>
 
 namespace zo {
 namespace {
 
 const QString kSetupPattern = kSetupFolder + QLatin1Char('*');
+
+InstallJournal newJournal(const QString& release, QList<StagedFile> files)
+{
+    InstallJournal journal;
+    journal.release = release;
+    journal.computer = QSysInfo::machineHostName();
+    journal.program = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+                      QLatin1Char(' ') + TExeInfo().FileVersion();
+    journal.owner = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    journal.began = QDateTime::currentDateTimeUtc();
+    journal.files = std::move(files);
+    return journal;
+}
+
+// Whether the instrument is whole: every file under its name, the old copy or the new, as a
+// listing showed or every reply confirmed; leftovers under our names may remain.
+bool isWhole(const StagedInstall& staged)
+{
+    return staged.state() != InstallState::Mixed && staged.temporaries(true).isEmpty();
+}
+
+// Puts right what an install that was cut off left, from its journal and the folder's listing,
+// and removes its lock. The line says what was done; false when the instrument is not whole.
+bool repairFromJournal(DeviceBatches& batches, UnitLock& unitLock, const UnitLock::Holder& holder,
+                       QString& line)
+{
+    if (!holder.journal) {
+        // nothing was done under a lock that has no journal
+        if (unitLock.release())
+            return true;
+        line = texts::kLockNotTaken.arg(texts::kLockUnknown);
+        return false;
+    }
+    InstallJournal journal = *holder.journal;
+    StagedInstall staged(batches, QString(), journal.files, journal.phase, [&](SwapPhase phase) {
+        journal.phase = phase;
+        return unitLock.write(journal);
+    });
+    staged.settle();
+    const QString origin = journalOrigin(journal);
+    if (!staged.listedAfterwards() || !isWhole(staged)) {
+        line = texts::kNotRepaired.arg(origin, staged.listedAfterwards() ? staged.mixedDescription()
+                                                                         : texts::kUnitUnreachable);
+        return false;
+    }
+    const QString holds = staged.state() == InstallState::Installed
+                              ? texts::kRepairedToNew.arg(journal.release)
+                              : texts::kRepairedToOld;
+    line = texts::kRepaired.arg(origin, holds);
+    if (!unitLock.release()) {
+        line += texts::kLockKept;
+        return false;
+    }
+    return true;
+}
 
 class Install
 {
@@ -29,8 +92,14 @@ private:
     }
     // Extracts the archive into the work folder; the names of its files, or a problem.
     bool extract(const WorkFolder& work, QStringList& names, QString& problem);
+    InstallOutcome install(UnitLock& unitLock, const WorkFolder& work, const QStringList& names);
     InstallOutcome unchanged(const QString& problem, const StagedInstall* staged = nullptr) const;
     InstallOutcome ended(const StagedInstall& staged) const;
+    // Takes the lock, repairing first what an install that was cut off left; an outcome when
+    // the install cannot go on.
+    std::optional<InstallOutcome> lock(UnitLock& lock, QString& repairLine);
+    // Lets go of the lock where the instrument is whole, and says so where it keeps it.
+    InstallOutcome letGo(UnitLock& lock, const StagedInstall& staged, InstallOutcome outcome) const;
 
     DeviceBatches& m_batches;
     TZipBuilder& m_zip;
@@ -48,10 +117,25 @@ InstallOutcome Install::run()
     if (!extract(work, names, problem))
         return unchanged(problem);
 
+    UnitLock unitLock(m_batches);
+    QString repairLine;
+    if (std::optional<InstallOutcome> refused = lock(unitLock, repairLine)) {
+        refused->repair = repairLine;
+        return *refused;
+    }
+    InstallOutcome outcome = install(unitLock, work, names);
+    outcome.repair = repairLine;
+    return outcome;
+}
+
+InstallOutcome Install::install(UnitLock& unitLock, const WorkFolder& work,
+                                const QStringList& names)
+{
     // what setup holds already: the files to move aside, the names not to take
     QStringList unitNames;
     const BatchResult listed = m_batches.ListRemoteFiles(kSetupPattern, unitNames, false);
     if (!listed.succeeded() || listed.cancelled || listed.unreachable || cancelled()) {
+        unitLock.release();
         InstallOutcome outcome = unchanged(listed.unreachable ? texts::kUnitUnreachable
                                            : cancelled()      ? texts::kInstallCancelled
                                                               : texts::kSetupNotListed);
@@ -59,22 +143,78 @@ InstallOutcome Install::run()
         return outcome;
     }
 
-    StagedInstall staged(m_batches, work.path(), planStagedFiles(names, unitNames));
+    InstallJournal journal = newJournal(m_request.archiveName, planStagedFiles(names, unitNames));
+    if (!unitLock.write(journal)) {
+        unitLock.release();
+        return unchanged(texts::kJournalNotWritten);
+    }
+    StagedInstall staged(m_batches, work.path(), journal.files, SwapPhase::Upload,
+                         [&](SwapPhase phase) {
+                             journal.phase = phase;
+                             return unitLock.write(journal);
+                         });
     const bool uploaded = staged.upload();
     if (uploaded && cancelled())
         staged.noteCancelled();
     if (!uploaded || cancelled()) {
         staged.settle();
-        return ended(staged);
+        return letGo(unitLock, staged, ended(staged));
     }
     if (!staged.swap()) {
         staged.settle();
-        return ended(staged);
+        return letGo(unitLock, staged, ended(staged));
     }
     if (m_steps.afterUpload)
         m_steps.afterUpload();
     staged.removeBackups();
-    return ended(staged);
+    return letGo(unitLock, staged, ended(staged));
+}
+
+std::optional<InstallOutcome> Install::lock(UnitLock& unitLock, QString& repairLine)
+{
+    UnitLock::Holder holder = unitLock.take();
+    if (holder.state == UnitLock::State::Abandoned) {
+        if (!repairFromJournal(m_batches, unitLock, holder, repairLine))
+            return unchanged(repairLine);
+        holder = unitLock.take();
+    }
+    switch (holder.state) {
+    case UnitLock::State::Taken:
+        return std::nullopt;
+    case UnitLock::State::HeldByOther: {
+        InstallOutcome outcome =
+            unchanged(texts::kHeldByAnother.arg(journalOrigin(*holder.journal)));
+        outcome.heldByOther = true;
+        return outcome;
+    }
+    case UnitLock::State::Unreachable: {
+        InstallOutcome outcome = unchanged(texts::kUnitUnreachable);
+        outcome.unreachable = true;
+        return outcome;
+    }
+    case UnitLock::State::Abandoned:
+        if (!holder.journal) {
+            InstallOutcome outcome = unchanged(texts::kHeldWithoutJournal);
+            outcome.heldByOther = true;
+            return outcome;
+        }
+        return unchanged(texts::kLockUnknown);
+    case UnitLock::State::Free:
+    case UnitLock::State::Unknown:
+        break;
+    }
+    return unchanged(holder.problem);
+}
+
+InstallOutcome Install::letGo(UnitLock& unitLock, const StagedInstall& staged,
+                              InstallOutcome outcome) const
+{
+    if (isWhole(staged) && unitLock.release())
+        return outcome;
+    // the next install, from any PC, finds the journal and finishes what this one could not
+    unitLock.leaveBehind();
+    outcome.line += texts::kLockKept;
+    return outcome;
 }
 
 bool Install::extract(const WorkFolder& work, QStringList& names, QString& problem)
@@ -150,6 +290,39 @@ InstallOutcome installRelease(DeviceBatches& batches, TZipBuilder& zip,
     const CommandScope command(batches);
     batches.pinCommandAddress();
     return Install(batches, zip, request, steps).run();
+}
+
+InstallOutcome repairInstall(DeviceBatches& batches, const QString& address)
+{
+    const CommandScope command(batches);
+    batches.pinCommandAddress();
+    UnitLock unitLock(batches);
+    const UnitLock::Holder holder = unitLock.inspect();
+    InstallOutcome outcome;
+    switch (holder.state) {
+    case UnitLock::State::Free:
+        outcome.installed = true;
+        outcome.line = texts::kNothingToRepair.arg(address);
+        break;
+    case UnitLock::State::Abandoned:
+        outcome.installed = repairFromJournal(batches, unitLock, holder, outcome.line);
+        if (outcome.installed && outcome.line.isEmpty())
+            outcome.line = texts::kRepaired.arg(texts::kHeldWithoutJournal, texts::kRepairedToOld);
+        break;
+    case UnitLock::State::HeldByOther:
+        outcome.heldByOther = true;
+        outcome.line = texts::kHeldByAnother.arg(journalOrigin(*holder.journal));
+        break;
+    case UnitLock::State::Unreachable:
+        outcome.unreachable = true;
+        outcome.line = texts::kUnitUnreachable;
+        break;
+    case UnitLock::State::Taken:
+    case UnitLock::State::Unknown:
+        outcome.line = holder.problem;
+        break;
+    }
+    return outcome;
 }
 
 } // namespace zo

@@ -36,15 +36,24 @@ struct InstallOutcome
     bool installed = false;
     bool unreachable = false; // the instrument could not be reached at all
     bool cancelled = false;   // the user stopped it
+    bool heldByOther = false; // another installation holds the instrument: nothing was done
     // What the instrument now holds, in a line the user reads: "release_1.6.zip installed on
     // 127.0.0.1", "The instrument keeps its previous software: ...", or which files are new
     // and which wait under backup names when they could not be put back.
     QString line;
+    // An installation cut off earlier that was repaired first: what was done, or empty.
+    QString repair;
 };
 
 // Runs the install as one command (see CommandScope) on the instrument whose address the box
 // holds when it begins, whatever the box holds later.
 InstallOutcome installRelease(DeviceBatches& batches, TZipBuilder& zip,
                               const InstallRequest& request, const InstallSteps& steps);
+
+// Only the repair: an installation that was cut off, and whose lock has not moved for the
+// bound, is finished (where every new file has its name) or put back, and its lock removed. A
+// live installation is left alone. installed/unreachable/heldByOther as for an install; the
+// line says what the instrument holds.
+InstallOutcome repairInstall(DeviceBatches& batches, const QString& address);
 
 } // namespace zo

@@ -63,6 +63,33 @@ inline const QString kRenameFailed = QStringLiteral("%1 could not be renamed to 
 inline const QString kRenameUnconfirmed =
     QStringLiteral("the instrument renamed %1 to %2 but did not confirm it");
 
+// %1 when (UTC), %2 the computer, %3 the program, %4 the release.
+inline const QString kJournalOrigin = QStringLiteral("begun %1 UTC on %2 (%3), installing %4");
+// %1 the other install's origin.
+inline const QString kHeldByAnother =
+    QStringLiteral("another installation holds the instrument: %1");
+inline const QString kHeldWithoutJournal = QStringLiteral(
+    "another installation holds the instrument: it is just starting, or left no journal");
+// %1 the reply.
+inline const QString kLockNotTaken =
+    QStringLiteral("the installation lock could not be made on the instrument (%1)");
+inline const QString kLockUnknown =
+    QStringLiteral("the instrument's installation lock could not be read");
+// %1 the other install's origin, %2 what the instrument holds now.
+inline const QString kRepaired =
+    QStringLiteral("Repaired the instrument after an installation that was cut off (%1): %2");
+inline const QString kRepairedToOld = QStringLiteral("it holds its previous software");
+// %1 the release.
+inline const QString kRepairedToNew = QStringLiteral("it holds %1");
+// %1 the other install's origin, %2 what the instrument holds.
+inline const QString kNotRepaired =
+    QStringLiteral("an installation that was cut off (%1) could not be repaired: %2");
+inline const QString kNothingToRepair =
+    QStringLiteral("No installation holds the instrument %1: nothing to repair");
+inline const QString kLockKept = QStringLiteral(
+    "; its installation lock stays, so that the next installation, from any PC, or zoftp-cli "
+    "release repair, puts it right");
+
 inline const QString kNoSoftwareFolder =
     QStringLiteral("No Documents folder was found to keep the software releases in.");
 

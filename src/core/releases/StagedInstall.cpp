@@ -276,8 +276,12 @@ void StagedInstall::settle()
         const bool deletes =
             std::any_of(plan.steps.begin(), plan.steps.end(),
                         [](const FolderStep& step) { return step.kind == FolderStep::Delete; });
-        // a later run must know which copies were meant to go, before any does
-        if (deletes && !enter(forward ? SwapPhase::Finish : SwapPhase::RollBack)) {
+        // a later run must know which copies were meant to go, before any does; before the
+        // swap began, only temporaries can go, and the journal says so already
+        const bool recorded = !deletes ||
+                              enter(forward ? SwapPhase::Finish : SwapPhase::RollBack) ||
+                              (!forward && m_phase == SwapPhase::Upload);
+        if (!recorded) {
             StepPlan renames;
             for (qsizetype step = 0; step < plan.steps.size(); ++step) {
                 if (plan.steps[step].kind == FolderStep::Rename)
