@@ -248,10 +248,10 @@ void TestMainWindow::dataFolderAndReleaseList()
 
 void TestMainWindow::missingDocumentsFolder()
 {
+    ZO_SKIP_WHERE_DOCUMENTS_ARE_THE_USERS();
     const QString documents = test::documentsPath();
-    const QString away = documents + QStringLiteral(".away");
-    QVERIFY(QDir().rename(documents, away));
-    auto restore = qScopeGuard([&] { QDir().rename(away, documents); });
+    const test::DocumentsFolderAway away;
+    QVERIFY(away.isAway());
 
     TZoFtpForm form({});
     QVERIFY(form.DataDir.isEmpty());

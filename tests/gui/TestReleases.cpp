@@ -859,17 +859,15 @@ void TestReleases::refreshedListLeavesTheButtonHarmless()
 
 void TestReleases::noDocumentsFolder()
 {
-    const QString documents = test::documentsPath();
-    QVERIFY(QDir().rename(documents, documents + ".away"));
+    ZO_SKIP_WHERE_DOCUMENTS_ARE_THE_USERS();
+    const test::DocumentsFolderAway away;
+    QVERIFY(away.isAway());
     // without a data folder, paths would be taken from wherever the program was started
     const QString startedIn = test::testHome() + "/started-in";
     QVERIFY(QDir().mkpath(startedIn));
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(startedIn));
-    auto restore = qScopeGuard([&] {
-        QDir::setCurrent(previous);
-        QDir().rename(documents + ".away", documents);
-    });
+    auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
     const QString desktop = test::testHome() + "/Desktop/";
     QVERIFY(test::writeFile(desktop + "release8.zip", "8"));
     test::WindowRig rig(m_sim);

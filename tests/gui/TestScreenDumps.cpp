@@ -550,10 +550,11 @@ void TestScreenDumps::addressEditedDuringTheListing()
 
 void TestScreenDumps::noDocumentsFolder()
 {
+    ZO_SKIP_WHERE_DOCUMENTS_ARE_THE_USERS();
     QVERIFY(m_sim.put("screendumps/a.bmp", test::bitmap(16, 9)));
     QVERIFY(m_sim.put("system.cfg", "name=zo\n"));
-    const QString documents = test::documentsPath();
-    QVERIFY(QDir().rename(documents, documents + ".away"));
+    const test::DocumentsFolderAway away;
+    QVERIFY(away.isAway());
     // without a data folder, paths would be taken from wherever the program was started
     const QString startedIn = test::testHome() + QStringLiteral("/started-in");
     QVERIFY(QDir().mkpath(startedIn + "/127.0.0.1/ScreenDumps"));
@@ -561,10 +562,7 @@ void TestScreenDumps::noDocumentsFolder()
     QVERIFY(test::writeFile(startedIn + "/127.0.0.1/ScreenDumps/there.bmp", test::bitmap(8, 8)));
     const QString previous = QDir::currentPath();
     QVERIFY(QDir::setCurrent(startedIn));
-    auto restore = qScopeGuard([&] {
-        QDir::setCurrent(previous);
-        QDir().rename(documents + ".away", documents);
-    });
+    auto restore = qScopeGuard([&] { QDir::setCurrent(previous); });
 
     test::WindowRig rig(m_sim, {.arguments = {QStringLiteral("-M")}});
     TZoFtpForm& form = rig.form();

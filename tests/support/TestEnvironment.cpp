@@ -92,6 +92,19 @@ QStringList entriesOf(const QString& folder)
                                   QDir::Name);
 }
 
+DocumentsFolderAway::DocumentsFolderAway() : m_dataDir(qgetenv("ZOFTP_DATA_DIR"))
+{
+    qunsetenv("ZOFTP_DATA_DIR");
+    m_away = QDir().rename(documentsPath(), documentsPath() + QStringLiteral(".away"));
+}
+
+DocumentsFolderAway::~DocumentsFolderAway()
+{
+    if (m_away)
+        QDir().rename(documentsPath() + QStringLiteral(".away"), documentsPath());
+    qputenv("ZOFTP_DATA_DIR", m_dataDir);
+}
+
 void forgetEarlierTests()
 {
     QDir(dataDir()).removeRecursively();

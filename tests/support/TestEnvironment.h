@@ -28,6 +28,31 @@ QString guessableWorkFolder();
 // Every entry of a local folder, hidden ones (temporary files) included, by name.
 QStringList entriesOf(const QString& folder);
 
+// While it lives, the program finds no data folder: the test home's Documents folder is renamed
+// and ZOFTP_DATA_DIR unset; both come back when it goes. Tests that use it start with
+// ZO_SKIP_WHERE_DOCUMENTS_ARE_THE_USERS(): on Windows the Documents folder is found without HOME,
+// so it would be the user's own.
+class DocumentsFolderAway
+{
+public:
+    DocumentsFolderAway();
+    ~DocumentsFolderAway();
+    DocumentsFolderAway(const DocumentsFolderAway&) = delete;
+    DocumentsFolderAway& operator=(const DocumentsFolderAway&) = delete;
+    bool isAway() const { return m_away; }
+
+private:
+    QByteArray m_dataDir;
+    bool m_away = false;
+};
+
+#ifdef Q_OS_WIN
+#define ZO_SKIP_WHERE_DOCUMENTS_ARE_THE_USERS()                                                    \
+    QSKIP("the Documents folder is found without HOME here: it would be the user's own")
+#else
+#define ZO_SKIP_WHERE_DOCUMENTS_ARE_THE_USERS()
+#endif
+
 // Forgets what earlier tests left: the data folder, the stored settings and the port override.
 void forgetEarlierTests();
 
