@@ -307,7 +307,7 @@ InstallOutcome repairInstall(DeviceBatches& batches, const QString& address)
     case UnitLock::State::Abandoned:
         outcome.installed = repairFromJournal(batches, unitLock, holder, outcome.line);
         if (outcome.installed && outcome.line.isEmpty())
-            outcome.line = texts::kRepaired.arg(texts::kHeldWithoutJournal, texts::kRepairedToOld);
+            outcome.line = texts::kRemovedEmptyLock;
         break;
     case UnitLock::State::HeldByOther:
         outcome.heldByOther = true;

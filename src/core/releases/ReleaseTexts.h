@@ -84,6 +84,9 @@ inline const QString kRepairedToNew = QStringLiteral("it holds %1");
 // %1 the other install's origin, %2 what the instrument holds.
 inline const QString kNotRepaired =
     QStringLiteral("an installation that was cut off (%1) could not be repaired: %2");
+inline const QString kRemovedEmptyLock = QStringLiteral(
+    "Removed an installation lock that held no journal: nothing had been changed on the "
+    "instrument");
 inline const QString kNothingToRepair =
     QStringLiteral("No installation holds the instrument %1: nothing to repair");
 inline const QString kLockKept = QStringLiteral(
