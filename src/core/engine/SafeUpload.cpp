@@ -14,6 +14,7 @@ namespace zo {
 namespace {
 
 const QString kUploadSuffix = QStringLiteral(".upload");
+constexpr long kUploadBufferSize = 256 * 1024;
 // where the old file waits while the new copy takes its name, on servers that will not
 // rename onto an existing file
 const QString kAsideSuffix = QStringLiteral(".previous");
@@ -225,6 +226,8 @@ bool send(CurlTransfer& session, const ItemJob& job, QFile& source, UploadTarget
     setOption(request.curl, CURLOPT_READFUNCTION, onRead);
     setOption(request.curl, CURLOPT_READDATA, &request);
     setOption(request.curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(source.size()));
+    // larger pieces than libcurl's 64 KiB: a quarter of the reads, sends and progress calls
+    setOption(request.curl, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferSize);
     setOption(request.curl, CURLOPT_FTP_CREATE_MISSING_DIRS,
               static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
     session.perform(request);
