@@ -128,11 +128,11 @@ void TestCliLock::twoInstallsAtOnce()
     QVERIFY2(runs[winner].status == 0, qPrintable(runs[0].err + runs[1].err));
     QCOMPARE(refused.status, 1);
     const QString release = winner == 0 ? "release_5.zip" : "release_6.zip";
-    const QString expected =
-        "The instrument keeps its previous software: another installation holds the "
-        "instrument: begun \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d UTC on " +
-        QRegularExpression::escape(QSysInfo::machineHostName()) +
-        " \\(zoftp-cli 1\\.5\\.0\\.0\\), installing " + QRegularExpression::escape(release) + "$";
+    const QString expected = "Nothing was installed: another installation holds the instrument: "
+                             "begun \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d UTC on " +
+                             QRegularExpression::escape(QSysInfo::machineHostName()) +
+                             " \\(zoftp-cli 1\\.5\\.0\\.0\\), installing " +
+                             QRegularExpression::escape(release) + "$";
     QVERIFY2(QRegularExpression(expected).match(lastLine(refused.err)).hasMatch(),
              qPrintable(refused.err));
     QCOMPARE(setupOf(sim), withUserFile(releaseFiles(release.left(9).toUtf8())));

@@ -659,8 +659,8 @@ void TestReleases::installHeldByAnother()
     QTest::mouseClick(form.CopySwToZo, Qt::LeftButton);
 
     // an error box names when and where the other install began; nothing was sent
-    const QString outcome = "The instrument keeps its previous software: another installation "
-                            "holds the instrument: begun " +
+    const QString outcome = "Nothing was installed: another installation holds the instrument: "
+                            "begun " +
                             began.toString("yyyy-MM-dd HH:mm") +
                             " UTC on BENCH-7 (zoftp 1.5.0.0), installing release_3.zip";
     QCOMPARE(dialogs.requests.size(), 2);

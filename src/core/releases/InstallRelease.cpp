@@ -45,8 +45,8 @@ bool isWhole(const StagedInstall& staged)
 bool repairFromJournal(DeviceBatches& batches, UnitLock& unitLock, const UnitLock::Holder& holder,
                        QString& line)
 {
-    if (!holder.journal) {
-        // nothing was done under a lock that has no journal
+    if (!holder.journal || holder.journal->files.isEmpty()) {
+        // nothing was done under a lock whose journal names no file
         if (unitLock.release())
             return true;
         line = texts::kLockNotTaken.arg(texts::kLockUnknown);
@@ -98,6 +98,7 @@ private:
     // Takes the lock, repairing first what an install that was cut off left; an outcome when
     // the install cannot go on.
     std::optional<InstallOutcome> lock(UnitLock& lock, QString& repairLine);
+    InstallOutcome heldByOther(const QString& why) const;
     // Lets go of the lock where the instrument is whole, and says so where it keeps it.
     InstallOutcome letGo(UnitLock& lock, const StagedInstall& staged, InstallOutcome outcome) const;
 
@@ -143,7 +144,8 @@ InstallOutcome Install::install(UnitLock& unitLock, const WorkFolder& work,
         return outcome;
     }
 
-    InstallJournal journal = newJournal(m_request.archiveName, planStagedFiles(names, unitNames));
+    InstallJournal journal = unitLock.journal().value_or(newJournal(m_request.archiveName, {}));
+    journal.files = planStagedFiles(names, unitNames);
     if (!unitLock.write(journal)) {
         unitLock.release();
         return unchanged(texts::kJournalNotWritten);
@@ -180,30 +182,37 @@ std::optional<InstallOutcome> Install::lock(UnitLock& unitLock, QString& repairL
     }
     switch (holder.state) {
     case UnitLock::State::Taken:
-        return std::nullopt;
-    case UnitLock::State::HeldByOther: {
-        InstallOutcome outcome =
-            unchanged(texts::kHeldByAnother.arg(journalOrigin(*holder.journal)));
-        outcome.heldByOther = true;
-        return outcome;
-    }
+        // at once, so that another installer meets a journal that names this one
+        if (unitLock.write(newJournal(m_request.archiveName, {})))
+            return std::nullopt;
+        unitLock.release();
+        return unchanged(texts::kJournalNotWritten);
+    case UnitLock::State::HeldByOther:
+        // what the instrument holds is the other install's business: only this one is told
+        return heldByOther(texts::kHeldByAnother.arg(journalOrigin(*holder.journal)));
     case UnitLock::State::Unreachable: {
         InstallOutcome outcome = unchanged(texts::kUnitUnreachable);
         outcome.unreachable = true;
         return outcome;
     }
     case UnitLock::State::Abandoned:
-        if (!holder.journal) {
-            InstallOutcome outcome = unchanged(texts::kHeldWithoutJournal);
-            outcome.heldByOther = true;
-            return outcome;
-        }
+        if (!holder.journal)
+            return heldByOther(texts::kHeldWithoutJournal);
         return unchanged(texts::kLockUnknown);
     case UnitLock::State::Free:
     case UnitLock::State::Unknown:
         break;
     }
     return unchanged(holder.problem);
+}
+
+InstallOutcome Install::heldByOther(const QString& why) const
+{
+    InstallOutcome outcome;
+    outcome.heldByOther = true;
+    outcome.cancelled = cancelled();
+    outcome.line = texts::kNothingInstalled.arg(why);
+    return outcome;
 }
 
 InstallOutcome Install::letGo(UnitLock& unitLock, const StagedInstall& staged,

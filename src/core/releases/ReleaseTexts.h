@@ -65,6 +65,8 @@ inline const QString kRenameUnconfirmed =
 
 // %1 when (UTC), %2 the computer, %3 the program, %4 the release.
 inline const QString kJournalOrigin = QStringLiteral("begun %1 UTC on %2 (%3), installing %4");
+// %1 why.
+inline const QString kNothingInstalled = QStringLiteral("Nothing was installed: %1");
 // %1 the other install's origin.
 inline const QString kHeldByAnother =
     QStringLiteral("another installation holds the instrument: %1");

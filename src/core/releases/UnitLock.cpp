@@ -17,8 +17,9 @@ const QString kJournalUpload = kJournalName + QStringLiteral(".upload");
 const QString kLockPrefix = kLockFolder + QLatin1Char('/');
 // the journal moves this often while the lock is held: well within the stale bound
 constexpr int kHeartbeatMs = 60000;
-// a lock met just after another installer made it gets its journal a moment later
-constexpr int kJournalLooks = 3;
+// a lock met just after another installer made it gets its journal a moment later, even from
+// an installer on a busy PC: one that has none after this many looks was left so
+constexpr int kJournalLooks = 10;
 constexpr int kJournalWaitMs = 1000;
 
 // The installs this program left half-done: it may take their locks over at once.

@@ -47,6 +47,8 @@ public:
     // Writes the journal (marked as moved now), safely: a copy cut short never replaces the
     // last whole one. False when it may not have arrived.
     bool write(const InstallJournal& journal);
+    // The journal last written.
+    const std::optional<InstallJournal>& journal() const { return m_journal; }
     // Removes the journal and the lock folder; false when the folder remains.
     bool release();
     // The lock stays on an instrument left half-done: this program may take it over at once.
