@@ -126,7 +126,7 @@ void TestCliLock::twoInstallsAtOnce()
     const int winner = runs[0].status == 0 ? 0 : 1;
     const Run& refused = runs[1 - winner];
     QVERIFY2(runs[winner].status == 0, qPrintable(runs[0].err + runs[1].err));
-    QCOMPARE(refused.status, 1);
+    QVERIFY2(refused.status == 1, qPrintable(refused.err));
     const QString release = winner == 0 ? "release_5.zip" : "release_6.zip";
     const QString expected = "Nothing was installed: another installation holds the instrument: "
                              "begun \\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d UTC on " +

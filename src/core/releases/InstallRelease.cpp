@@ -33,6 +33,13 @@ InstallJournal newJournal(const QString& release, QList<StagedFile> files)
     return journal;
 }
 
+// Who holds the instrument, as far as its journal tells.
+QString holderText(const UnitLock::Holder& holder)
+{
+    return holder.journal ? texts::kHeldByAnother.arg(journalOrigin(*holder.journal))
+                          : holder.problem;
+}
+
 // Whether the instrument is whole: every file under its name, the old copy or the new, as a
 // listing showed or every reply confirmed; leftovers under our names may remain.
 bool isWhole(const StagedInstall& staged)
@@ -189,7 +196,7 @@ std::optional<InstallOutcome> Install::lock(UnitLock& unitLock, QString& repairL
         return unchanged(texts::kJournalNotWritten);
     case UnitLock::State::HeldByOther:
         // what the instrument holds is the other install's business: only this one is told
-        return heldByOther(texts::kHeldByAnother.arg(journalOrigin(*holder.journal)));
+        return heldByOther(holderText(holder));
     case UnitLock::State::Unreachable: {
         InstallOutcome outcome = unchanged(texts::kUnitUnreachable);
         outcome.unreachable = true;
@@ -320,7 +327,7 @@ InstallOutcome repairInstall(DeviceBatches& batches, const QString& address)
         break;
     case UnitLock::State::HeldByOther:
         outcome.heldByOther = true;
-        outcome.line = texts::kHeldByAnother.arg(journalOrigin(*holder.journal));
+        outcome.line = holderText(holder);
         break;
     case UnitLock::State::Unreachable:
         outcome.unreachable = true;

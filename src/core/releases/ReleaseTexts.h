@@ -72,6 +72,8 @@ inline const QString kHeldByAnother =
     QStringLiteral("another installation holds the instrument: %1");
 inline const QString kHeldWithoutJournal = QStringLiteral(
     "another installation holds the instrument: it is just starting, or left no journal");
+inline const QString kHeldJournalUnread =
+    QStringLiteral("another installation holds the instrument: its journal could not be read");
 // %1 the reply.
 inline const QString kLockNotTaken =
     QStringLiteral("the installation lock could not be made on the instrument (%1)");

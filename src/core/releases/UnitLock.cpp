@@ -73,7 +73,7 @@ bool UnitLock::run()
     return true;
 }
 
-UnitLock::Holder UnitLock::take()
+bool UnitLock::makeFolder(QString& reply)
 {
     m_talk.Items.Clear();
     TWebCopyItem& item = m_talk.Items.Add();
@@ -82,17 +82,26 @@ UnitLock::Holder UnitLock::take()
     item.URL = kLockFolder;
     run();
     const bool made = m_talk.Items[0].Success;
-    const QString reply = m_talk.Items[0].FailureCause;
+    reply = m_talk.Items[0].FailureCause;
     m_talk.Items.Clear();
-    if (made)
-        return {State::Taken, std::nullopt, {}};
-    if (m_unreachable)
-        return {State::Unreachable, std::nullopt, texts::kUnitUnreachable};
-    Holder holder = inspect();
+    return made;
+}
+
+UnitLock::Holder UnitLock::take()
+{
+    QString reply;
+    // a lock that went between the two looks was let go by an install that has just ended
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (makeFolder(reply))
+            return {State::Taken, std::nullopt, {}};
+        if (m_unreachable)
+            return {State::Unreachable, std::nullopt, texts::kUnitUnreachable};
+        const Holder holder = inspect();
+        if (holder.state != State::Free)
+            return holder;
+    }
     // the folder could not be made, yet none is there
-    if (holder.state == State::Free)
-        holder = {State::Unknown, std::nullopt, texts::kLockNotTaken.arg(reply)};
-    return holder;
+    return {State::Unknown, std::nullopt, texts::kLockNotTaken.arg(reply)};
 }
 
 std::optional<QStringList> UnitLock::list(const QString& pattern, bool folders)
@@ -129,6 +138,7 @@ UnitLock::Holder UnitLock::inspect()
         if (!files)
             return unknown;
         // a journal cut short while it was rewritten left its last whole copy aside
+        bool unread = false;
         for (const QString& name : {kJournalName, kJournalPrevious}) {
             if (!files->contains(name))
                 continue;
@@ -140,6 +150,7 @@ UnitLock::Holder UnitLock::inspect()
             item.TargetDir = m_work.path();
             item.TargetFilename = name;
             run();
+            unread = unread || !m_talk.Items[0].Success;
             m_talk.Items.Clear();
             QFile file(m_work.path() + name);
             const std::optional<InstallJournal> journal =
@@ -151,6 +162,9 @@ UnitLock::Holder UnitLock::inspect()
                 isStale(*journal, QDateTime::currentDateTimeUtc()) || leftByUs(journal->owner);
             return {stale ? State::Abandoned : State::HeldByOther, journal, {}};
         }
+        // a journal that could not be read may be a live install's
+        if (unread)
+            return {State::HeldByOther, std::nullopt, texts::kHeldJournalUnread};
         // no journal: nothing has been done under this lock, since the journal comes first
         if (look >= kJournalLooks)
             return {State::Abandoned, std::nullopt, {}};

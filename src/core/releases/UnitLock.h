@@ -56,6 +56,7 @@ public:
 
 private:
     bool run();
+    bool makeFolder(QString& reply);
     std::optional<QStringList> list(const QString& pattern, bool folders);
     void keepMoving();
 
