@@ -247,7 +247,9 @@ void TestStagedInstall::faultsLeaveSetupAsItWas_data()
         << "The instrument keeps its previous software: setup/b.bin could not be uploaded" << false;
     QTest::newRow("an upload cut short")
         << QStringList{"--truncate-stor", "c.bin*"}
-        << "The instrument keeps its previous software: setup/c.bin could not be uploaded" << false;
+        << "The instrument keeps its previous software: setup/c.bin could not be uploaded (the "
+           "instrument holds 1500 of its 3000 bytes)"
+        << false;
     // no install can be journalled there: it stops before anything is uploaded
     QTest::newRow("no renames at all")
         << QStringList{"--fail-rename", "*"}

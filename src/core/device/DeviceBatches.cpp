@@ -258,8 +258,10 @@ BatchResult DeviceBatches::transfer(const QString& localDir, const QString& remo
             item.Protocol = wpFtpUpload;
             item.TargetDir = split.folder;
             item.TargetFilename = renamed ? how.remoteNames[position] : split.file;
-            if (renamed)
+            if (renamed) {
                 item.ShownName = split.file;
+                item.SizeCheckedLater = true;
+            }
             item.ReplaceSafely = direction == Direction::SafeUpload;
         } else {
             item.URL = remoteDownloadPath(remotePrefix, name);

@@ -99,8 +99,9 @@ public:
     BatchResult DownloadHttp(const QString& url, const QString& targetDir, ReportWhen report,
                              const HttpRules& rules = {});
 
-    // Uploads files of a local folder under other names (remoteNames, one for each name), each
-    // checked by its remote size; arrived gets, for each, whether it is on the instrument whole.
+    // Uploads files of a local folder under other names (remoteNames, one for each name); arrived
+    // gets, for each, whether its upload succeeded. The caller checks their sizes afterwards,
+    // with one listing for all of them.
     BatchResult UploadFilesAs(const QString& localDir, const QString& remotePrefix,
                               const QStringList& names, const QStringList& remoteNames,
                               QList<bool>& arrived);

@@ -34,6 +34,8 @@ struct ItemJob
     bool mustBeZip = false;
     // short limits, and no cancel stops it (a listing while tidying up)
     bool brief = false;
+    // an upload whose size the caller checks afterwards
+    bool sizeCheckedLater = false;
     // Bytes moved so far and the total (0 when unknown); called on the worker thread.
     std::function<void(quint64, quint64)> progress;
 };

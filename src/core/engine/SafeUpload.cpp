@@ -267,7 +267,7 @@ ItemOutcome ftpUpload(CurlTransfer& session, const ItemJob& job)
     QString cause;
     if (!send(session, job, source, target, cause))
         return ItemOutcome::failed(cause);
-    if (!target.confirmSize(source.size())) {
+    if (!job.sizeCheckedLater && !target.confirmSize(source.size())) {
         target.abandon();
         return ItemOutcome::failed(target.cause());
     }

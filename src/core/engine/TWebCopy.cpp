@@ -59,6 +59,7 @@ ItemJob jobFor(const TWebCopyItem& item)
     job.timeLimitMs = item.TimeLimitMs;
     job.mustBeZip = item.MustBeZip;
     job.brief = item.Brief;
+    job.sizeCheckedLater = item.SizeCheckedLater;
     return job;
 }
 

@@ -104,6 +104,9 @@ struct TWebCopyItem
     // Short limits, and no cancel stops it: a look at the instrument while tidying up after a
     // command (for a listing).
     bool Brief = false;
+    // An upload whose size the caller checks afterwards, for a whole batch with one listing, in
+    // place of asking the server after each file.
+    bool SizeCheckedLater = false;
     // The name the user knows an uploaded file by, where the item sends it under another (a
     // release file staged under a temporary name); empty when that is TargetFilename.
     QString ShownName;

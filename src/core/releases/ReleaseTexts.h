@@ -57,6 +57,9 @@ inline const QString kJournalNotWritten =
     QStringLiteral("the installation's journal could not be written on the instrument");
 // %1 "setup/..." path.
 inline const QString kUploadFailed = QStringLiteral("%1 could not be uploaded");
+// %1 "setup/..." path, %2 the bytes the instrument holds, %3 the bytes sent.
+inline const QString kUploadShort =
+    QStringLiteral("%1 could not be uploaded (the instrument holds %2 of its %3 bytes)");
 // %1 "setup/..." path, %2 the new name.
 inline const QString kRenameFailed = QStringLiteral("%1 could not be renamed to %2");
 // %1 "setup/..." path, %2 the new name.

@@ -2,6 +2,7 @@
 
 #include "core/releases/ReleaseTexts.h"
 
+#include <QFileInfo>
 #include <QSet>
 #include <algorithm>
 #include <optional>
@@ -157,12 +158,37 @@ bool StagedInstall::upload()
         // one that did not arrive whole may have arrived in part
         m_files[index].newCopy = arrived.value(index) ? At::NewName : At::Unknown;
         if (!arrived.value(index) && firstFailed.isEmpty())
-            firstFailed = m_files[index].name;
+            firstFailed = texts::kUploadFailed.arg(setupPath(m_files[index].name));
     }
     if (firstFailed.isEmpty() && !result.cancelled && !result.unreachable)
+        firstFailed = checkSizes();
+    if (firstFailed.isEmpty() && !m_batches.commandCancelled() && !m_batches.commandUnreachable())
         return true;
-    takeProblemOf(result, texts::kUploadFailed.arg(setupPath(firstFailed)));
+    takeProblemOf(result, firstFailed);
     return false;
+}
+
+QString StagedInstall::checkSizes()
+{
+    // a server may answer "complete" for a file it cut short: one listing shows every size
+    QStringList names;
+    QList<qint64> sizes;
+    const BatchResult listed =
+        m_batches.ListRemoteFiles(kSetupFolder + QLatin1Char('*'), names, false, &sizes);
+    if (!listed.succeeded())
+        return texts::kSetupNotListed;
+    QString firstShort;
+    for (StagedFile& file : m_files) {
+        const qsizetype at = names.indexOf(file.newName);
+        const qint64 sent = QFileInfo(m_localDir + file.name).size();
+        const qint64 held = at < 0 ? 0 : sizes.value(at, -1);
+        if (held < 0 || held == sent)
+            continue;
+        file.newCopy = at < 0 ? At::Nowhere : At::NewName;
+        if (firstShort.isEmpty())
+            firstShort = texts::kUploadShort.arg(setupPath(file.name)).arg(held).arg(sent);
+    }
+    return firstShort;
 }
 
 bool StagedInstall::swap()

@@ -116,6 +116,8 @@ public:
 
 private:
     void takeProblemOf(const BatchResult& result, const QString& failedStep);
+    // Whether every new copy holds what was sent; why not, or empty.
+    QString checkSizes();
     // Runs the steps, then reads the folder: its files, or nothing when it could not be read.
     std::optional<QStringList> runAndList(StepPlan& plan);
     StepPlan rollBackPlan() const;
