@@ -93,7 +93,20 @@ int releaseInstallCommand(const Invocation& call)
     };
     const InstallOutcome outcome = installRelease(
         session.batches(), session.zip(), {software + *release, *release, call.host}, steps);
+    if (!outcome.repair.isEmpty())
+        call.report.status(outcome.repair);
     // the line says what the instrument now holds
+    if (outcome.installed())
+        call.report.status(outcome.line);
+    else
+        call.report.error(outcome.line);
+    return call.report.finish(outcome.end);
+}
+
+int releaseRepairCommand(const Invocation& call)
+{
+    TerminalSession session(call);
+    const InstallOutcome outcome = repairInstall(session.batches(), call.host);
     if (outcome.installed())
         call.report.status(outcome.line);
     else
@@ -127,6 +140,14 @@ CommandGroup releaseCommands()
                 .needsHost = true,
                 .checkArguments = installArgumentsProblem,
                 .run = releaseInstallCommand,
+            },
+            {
+                .name = QStringLiteral("release repair"),
+                .summary = QStringLiteral("finish or undo an installation that was cut off"),
+                .moreLines = {QStringLiteral(
+                    "(one whose lock has not moved for 10 minutes); a live one is left alone")},
+                .needsHost = true,
+                .run = releaseRepairCommand,
             },
         }};
 }

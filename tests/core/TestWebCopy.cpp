@@ -587,8 +587,9 @@ void TestWebCopy::replaceWhereRenamesCannotReplace_data()
     QTest::addColumn<QByteArray>("held");
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<QString>("message");
+    // the copy that could not take the name is of no use on the instrument
     const QString kept = "The instrument 127.0.0.1 kept its old /system.cfg: the new copy arrived "
-                         "as /system.cfg.upload but could not replace it";
+                         "as /system.cfg.upload but could not replace it; the new copy was removed";
     // the old file goes only once the new copy is complete and has taken its name
     QTest::newRow("no rename onto a file")
         << QStringList{"--no-rename-over"} << QStringList{"system.cfg"} << QByteArray("new config")
@@ -604,18 +605,19 @@ void TestWebCopy::replaceWhereRenamesCannotReplace_data()
         << QStringList{"STOR system.cfg.upload", "SIZE system.cfg.upload", "DELE system.cfg.upload"}
         << "The instrument 127.0.0.1 holds 5 of the 10 bytes sent as /system.cfg.upload";
     QTest::newRow("new copy cannot be renamed")
-        << QStringList{"--fail-rename", "*.upload"}
-        << QStringList{"system.cfg", "system.cfg.upload"} << QByteArray("old config")
+        << QStringList{"--fail-rename", "*.upload"} << QStringList{"system.cfg"}
+        << QByteArray("old config")
         << QStringList{"STOR system.cfg.upload",   "SIZE system.cfg.upload",
                        "RNFR system.cfg.upload",   "RNFR system.cfg",
                        "RNTO system.cfg.previous", "RNFR system.cfg.upload",
-                       "RNFR system.cfg.previous", "RNTO system.cfg"}
+                       "RNFR system.cfg.previous", "RNTO system.cfg",
+                       "DELE system.cfg.upload"}
         << kept;
     QTest::newRow("old file cannot be moved aside")
         << QStringList{"--no-rename-over", "--fail-rename", "system.cfg"}
-        << QStringList{"system.cfg", "system.cfg.upload"} << QByteArray("old config")
+        << QStringList{"system.cfg"} << QByteArray("old config")
         << QStringList{"STOR system.cfg.upload", "SIZE system.cfg.upload", "RNFR system.cfg.upload",
-                       "RNTO system.cfg", "RNFR system.cfg"}
+                       "RNTO system.cfg",        "RNFR system.cfg",        "DELE system.cfg.upload"}
         << kept;
     QTest::newRow("neither can take the name")
         << QStringList{"--fail-rename", "*.upload", "--fail-rename", "*.previous"}

@@ -436,7 +436,8 @@ void TestCommands::pressAfterAnInstallAsksFirst()
 
     // one install; a second would have had to be answered Yes
     QCOMPARE(form.StatusBar->panelText(0), QStringLiteral("release_3.zip installed on 127.0.0.1"));
-    QCOMPARE(sim.countCommands(QStringLiteral("STOR")), 2);
+    QCOMPARE(sim.commandArguments(QStringLiteral("STOR")).filter(QStringLiteral(".zo-new")).size(),
+             2);
     QVERIFY(dialogs.requests.size() <= 2);
     for (const MessageRequest& request : std::as_const(dialogs.requests))
         QCOMPARE(request.defaultButton, MessageButton::No);

@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -147,6 +148,14 @@ QByteArray noiseBlock(int seed = 0)
     return data;
 }
 
+// The arguments of one command, without those of the install's journal.
+QStringList setupArguments(const test::ZoSim& sim, const QString& command)
+{
+    QStringList arguments = sim.commandArguments(command);
+    arguments.removeIf([](const QString& name) { return name.startsWith("journal"); });
+    return arguments;
+}
+
 } // namespace
 
 class TestReleases : public QObject
@@ -172,6 +181,7 @@ private Q_SLOTS:
     void cancelDuringExtraction();
     void failedUploadIsNotCompleted();
     void instrumentThatCannotRename();
+    void installHeldByAnother();
     void corruptArchiveChangesNothing_data();
     void corruptArchiveChangesNothing();
     void hostileArchiveIsRefused();
@@ -291,8 +301,10 @@ void TestReleases::getLatestThenCopyToZo()
     const QByteArray notes = m_sim.get("setup/notes.txt");
     QVERIFY2(notes == "first" || notes == "second", notes.constData());
     // the old copies went only once the new ones had their names
-    QCOMPARE(m_sim.commandArguments("DELE"), (QStringList{"readme.txt.zo-old", "zoapp.zo-old"}));
-    QCOMPARE(m_sim.countCommands("STOR"), 4);
+    QCOMPARE(setupArguments(m_sim, "DELE"), (QStringList{"readme.txt.zo-old", "zoapp.zo-old"}));
+    QCOMPARE(setupArguments(m_sim, "STOR").size(), 4);
+    // the install's lock went with it
+    QVERIFY(!m_sim.has("zo-install.lock"));
     QCOMPARE(workFoldersLeft(), QStringList());
 }
 
@@ -557,7 +569,7 @@ void TestReleases::cancelDuringUpload()
     QCOMPARE(failedLines(form), QStringList());
     QCOMPARE(workFoldersLeft(), QStringList());
     // the upload stopped at its first file, and no part of it took a release file's name
-    QCOMPARE(sim.countCommands("STOR"), 1);
+    QCOMPARE(setupArguments(sim, "STOR").size(), 1);
     QVERIFY(!sim.has("setup/first.bin"));
     QVERIFY(!sim.has("setup/second.bin"));
     // nor does the half-sent copy stay behind under its temporary name
@@ -649,7 +661,7 @@ void TestReleases::instrumentThatCannotRename()
     QCOMPARE(test::writeZip(softwareFolder() + "release_4.zip",
                             {{"zoapp", "new app"}, {"fpga/top.bin", "new bitstream"}}),
              QString());
-    test::ZoSim sim({QStringLiteral("--fail-rename"), QStringLiteral("*")});
+    test::ZoSim sim({QStringLiteral("--fail-rename"), QStringLiteral("top.bin")});
     QVERIFY(sim.put("setup/top.bin", "old bitstream"));
     QVERIFY(sim.put("setup/zoapp", "old app"));
     QVERIFY2(sim.start(), qPrintable(sim.error()));
@@ -671,6 +683,40 @@ void TestReleases::instrumentThatCannotRename()
     QCOMPARE(sim.filesIn("setup"), (QStringList{"top.bin", "zoapp"}));
     QCOMPARE(sim.get("setup/top.bin"), QByteArray("old bitstream"));
     QCOMPARE(sim.get("setup/zoapp"), QByteArray("old app"));
+    QVERIFY(!form.Busy);
+}
+
+void TestReleases::installHeldByAnother()
+{
+    QCOMPARE(test::writeZip(softwareFolder() + "release_4.zip", {{"zoapp", "new app"}}), QString());
+    QVERIFY(m_sim.put("setup/zoapp", "old app"));
+    // another PC's install, which moved its journal a minute ago
+    const QDateTime began = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QByteArray time = began.toString(Qt::ISODate).toUtf8();
+    QVERIFY(m_sim.put("zo-install.lock/journal",
+                      "zo-install-journal 1\nphase=upload\nrelease=release_3.zip\n"
+                      "computer=BENCH-7\nprogram=zoftp%201.5.0.0\nowner=b\nbegan=" +
+                          time + "\nupdated=" + time + "\nfile=zoapp/zoapp.zo-new//\nend\n"));
+    test::WindowRig rig(m_sim);
+    TZoFtpForm& form = rig.form();
+    clickRelease(form, "release_4.zip");
+
+    test::DialogRecorder dialogs;
+    dialogs.answers << MessageButton::Yes;
+    QTest::mouseClick(form.CopySwToZo, Qt::LeftButton);
+
+    // an error box names when and where the other install began; nothing was sent
+    const QString outcome = "Nothing was installed: another installation holds the instrument: "
+                            "begun " +
+                            began.toString("yyyy-MM-dd HH:mm") +
+                            " UTC on BENCH-7 (zoftp 1.5.0.0), installing release_3.zip";
+    QCOMPARE(dialogs.requests.size(), 2);
+    QCOMPARE(dialogs.requests[1].text, outcome);
+    QCOMPARE(dialogs.requests[1].icon, MessageIcon::Error);
+    QCOMPARE(form.StatusBar->panelText(0), outcome);
+    QCOMPARE(m_sim.countCommands("STOR"), 0);
+    QCOMPARE(m_sim.get("setup/zoapp"), QByteArray("old app"));
+    QVERIFY(m_sim.has("zo-install.lock/journal"));
     QVERIFY(!form.Busy);
 }
 

@@ -11,6 +11,7 @@
 
 #include <QFileInfo>
 #include <QObject>
+#include <algorithm>
 
 namespace zo {
 namespace {
@@ -141,12 +142,32 @@ bool DeviceBatches::refuseWhileRunning(BatchResult& result)
 TWebCopyItem& DeviceBatches::addDeviceItem(TWebCopy& webCopy)
 {
     TWebCopyItem& item = webCopy.Items.Add();
+    addressItem(item);
+    return item;
+}
+
+void DeviceBatches::addressItem(TWebCopyItem& item) const
+{
     item.FTPHost =
         m_command.pinnedAddress().isEmpty() ? m_host.addressText() : m_command.pinnedAddress();
     item.FTPUserID = kDeviceUser;
     item.FTPPassword = kDevicePassword;
     item.FTPPort = m_host.ftpPort();
-    return item;
+}
+
+void DeviceBatches::prepareOwnComponent(TWebCopy& talk)
+{
+    talk.Agent = m_webCopy.Agent;
+    talk.FTPPassive = m_webCopy.FTPPassive;
+    // reaching the instrument may take what any command may; once there, it answers soon
+    talk.setConnectTimeoutMs(m_webCopy.connectTimeoutMs());
+    talk.setStallTimeoutMs(std::min(m_webCopy.stallTimeoutMs(), kRenameLimitMs));
+    QObject::connect(&talk, &TWebCopy::OnErrorInfo, &talk,
+                     [this, &talk](int code, const QString& text) {
+                         m_host.appendErrorLog(text);
+                         if (cancelsBatch(code))
+                             talk.CancelCopy();
+                     });
 }
 
 BatchResult DeviceBatches::execute()
@@ -254,8 +275,10 @@ BatchResult DeviceBatches::transfer(const QString& localDir, const QString& remo
             item.Protocol = wpFtpUpload;
             item.TargetDir = split.folder;
             item.TargetFilename = renamed ? how.otherNames[position] : split.file;
-            if (renamed)
+            if (renamed) {
                 item.ShownName = split.file;
+                item.SizeCheckedLater = true;
+            }
             item.ReplaceSafely = direction == Direction::SafeUpload;
         } else {
             item.URL = remoteDownloadPath(remotePrefix, name);

@@ -111,8 +111,9 @@ public:
     BatchResult DownloadHttp(const QString& url, const QString& targetDir, ReportWhen report,
                              const HttpRules& rules = {});
 
-    // Uploads files of a local folder under other names (remoteNames, one for each name), each
-    // checked by its remote size; arrived gets, for each, whether it is on the instrument whole.
+    // Uploads files of a local folder under other names (remoteNames, one for each name); arrived
+    // gets, for each, whether its upload succeeded. The caller checks their sizes afterwards,
+    // with one listing for all of them.
     BatchResult UploadFilesAs(const QString& localDir, const QString& remotePrefix,
                               const QStringList& names, const QStringList& remoteNames,
                               QList<bool>& arrived);
@@ -126,6 +127,13 @@ public:
     // filesAfterwards gets nothing when the listing failed.
     BatchResult CleanUpRemoteFolder(const QString& remoteFolder, QList<FolderStep>& steps,
                                     std::optional<QStringList>* filesAfterwards = nullptr);
+
+    // A transfer component of the caller's own for talk that no cancel reaches, with this
+    // one's mode and limits (a silent instrument is given no more than a rename gets), its errors
+    // in the error log (the install's lock talks on one); and its items pointed at the command's
+    // instrument.
+    void prepareOwnComponent(TWebCopy& talk);
+    void addressItem(TWebCopyItem& item) const;
 
     // The user command the batches belong to, whose life a CommandGuard spans.
     Command& command() { return m_command; }

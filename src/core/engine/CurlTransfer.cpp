@@ -101,6 +101,9 @@ ItemOutcome CurlTransfer::run(const ItemJob& job)
         return ftpList(*this, job);
     case wpFtpRename:
         return ftpRename(*this, job);
+    case wpFtpMakeDir:
+    case wpFtpRemoveDir:
+        return ftpFolderCommand(*this, job);
     case wpHttp:
         return httpDownload(*this, job);
     default:
@@ -236,11 +239,16 @@ qint64 CurlTransfer::askRemoteSize(CurlRequest& request, const ItemJob& job, con
 }
 
 QString CurlTransfer::reportFtpFailure(const CurlRequest& request, const ItemJob& job,
-                                       const QString& what)
+                                       const QString& what, bool* reported)
 {
+    if (reported)
+        *reported = true;
     if (request.result == CURLE_ABORTED_BY_CALLBACK) {
-        if (!request.foreignPeer)
+        if (!request.foreignPeer) {
+            if (reported)
+                *reported = false;
             return {};
+        }
         report(kErrorForeignPeer,
                texts::kForeignDataConnection.arg(request.foreignAddress, what, job.host));
         return texts::kCauseForeignPeer.arg(request.foreignAddress);
@@ -269,6 +277,8 @@ QString CurlTransfer::reportFtpFailure(const CurlRequest& request, const ItemJob
     default: {
         // a file or folder the instrument does not have, or a command it refused: the
         // item's failure line gives its reply
+        if (reported)
+            *reported = false;
         const QString refusal = request.refusal();
         return refusal.isEmpty() ? libraryCause(request) : refusal;
     }

@@ -57,6 +57,8 @@ ItemJob jobFor(const TWebCopyItem& item)
     job.listedSize = item.ListedSize;
     job.timeLimitMs = item.TimeLimitMs;
     job.mustBeZip = item.MustBeZip;
+    job.brief = item.Brief;
+    job.sizeCheckedLater = item.SizeCheckedLater;
     return job;
 }
 

@@ -46,10 +46,18 @@ void TZoFtpForm::CopySwToZoClick()
         StatusBar->setPanelText(0, texts::kUploadCompleted);
     };
     const InstallOutcome outcome = installRelease(*m_batches, *ZipBuilder, request, steps);
+    // what an install cut off earlier had left was put right first
+    if (!outcome.repair.isEmpty())
+        ErrorLog->addLine(outcome.repair);
     showCommandOutcome(outcome.line);
     if (outcome.installed())
         return;
     ErrorLog->addLine(outcome.line);
+    // nothing was done: the user learns at once who holds the instrument
+    if (outcome.end == BatchEnd::Refused) {
+        showErrorOk(this, outcome.line);
+        return;
+    }
     // what the instrument holds after a failure is shown; the user knows what a cancel did
     if (outcome.end != BatchEnd::Cancelled)
         MainPager->setCurrentWidget(ErrorLogPage);
