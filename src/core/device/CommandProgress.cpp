@@ -1,7 +1,10 @@
 #include "core/device/CommandProgress.h"
 
 #include "core/device/TransferTexts.h"
+#include "core/engine/TWebCopy.h"
 
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 
@@ -121,6 +124,43 @@ qint64 CommandProgress::secondsLeft(qint64 nowMs) const
     if (speed <= 0 || m_total < done())
         return -1;
     return static_cast<qint64>(std::ceil(static_cast<double>(m_total - done()) / speed));
+}
+
+QList<qint64> plannedSizes(const TWebCopyItems& items)
+{
+    QList<qint64> sizes;
+    for (int index = 0; index < items.Count(); ++index) {
+        const TWebCopyItem& item = items[index];
+        switch (item.Protocol) {
+        case wpFtpUpload:
+            sizes << QFileInfo(item.URL).size();
+            break;
+        case wpFtp:
+            sizes << item.ListedSize;
+            break;
+        case wpHttp:
+            sizes << -1;
+            break;
+        default:
+            sizes << 0;
+            break;
+        }
+    }
+    return sizes;
+}
+
+void followTransfers(CommandProgress& progress, TWebCopy& webCopy, const QElapsedTimer& clock)
+{
+    QObject::connect(&webCopy, &TWebCopy::OnFileStart, &webCopy,
+                     [&progress](int idx) { progress.itemStarted(idx); });
+    QObject::connect(&webCopy, &TWebCopy::OnCopyProgress, &webCopy,
+                     [&progress, &clock](int, quint64 moved, quint64 total) {
+                         progress.itemMoved(moved, total, clock.elapsed());
+                     });
+    QObject::connect(&webCopy, &TWebCopy::OnFileDone, &webCopy,
+                     [&progress, &webCopy, &clock](int idx) {
+                         progress.itemEnded(webCopy.Items[idx].Success, clock.elapsed());
+                     });
 }
 
 QString shownSize(quint64 bytes, quint64 scale, bool roundDown)

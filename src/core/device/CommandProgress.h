@@ -4,7 +4,12 @@
 #include <QString>
 #include <deque>
 
+class QElapsedTimer;
+
 namespace zo {
+
+class TWebCopy;
+class TWebCopyItems;
 
 // The progress of a whole command across its batches: the bytes it has moved of those it will
 // move, how fast, and how long is left. A batch adds its items' sizes as it begins (an item whose
@@ -46,6 +51,13 @@ private:
     };
     std::deque<Sample> m_samples;
 };
+
+// What each item of a batch will move, as far as it is known before it runs: an upload's local
+// file, a download's listed size; -1 where only the transfer will tell, 0 for items that move no
+// file.
+QList<qint64> plannedSizes(const TWebCopyItems& items);
+// The progress follows the transfer component's items, on the clock given.
+void followTransfers(CommandProgress& progress, TWebCopy& webCopy, const QElapsedTimer& clock);
 
 // The figures as the window's fourth status panel and the terminal's progress line show them:
 // "3.2 of 10.5 MB, 1.1 MB/s, 7 s left", the done figure never rounded up to the total. Without

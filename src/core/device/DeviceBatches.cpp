@@ -9,7 +9,6 @@
 #include "core/files/NewFolders.h"
 #include "core/listing/FtpListing.h"
 
-#include <QFileInfo>
 #include <QObject>
 #include <algorithm>
 
@@ -20,22 +19,6 @@ namespace {
 // answered one in this time is taken as gone, so a swap never holds the window (or its closing)
 // for the minute a silent transfer gets.
 constexpr int kRenameLimitMs = 10000;
-
-// What an item will move, as far as it is known before it runs: -1 where only the transfer
-// will tell, 0 for items that move no file.
-qint64 plannedSize(const TWebCopyItem& item)
-{
-    switch (item.Protocol) {
-    case wpFtpUpload:
-        return QFileInfo(item.URL).size();
-    case wpFtp:
-        return item.ListedSize;
-    case wpHttp:
-        return -1;
-    default:
-        return 0;
-    }
-}
 
 } // namespace
 
@@ -69,22 +52,8 @@ DeviceBatches::DeviceBatches(TWebCopy& webCopy, BatchHost& host)
     m_cleanUpCopy->setRequestTimeoutMs(kCleanUpTalkMs);
     QObject::connect(m_cleanUpCopy.get(), &TWebCopy::OnErrorInfo, m_cleanUpCopy.get(),
                      [this](int code, const QString& text) { handleCleanUpError(code, text); });
-    followProgress();
-}
-
-void DeviceBatches::followProgress()
-{
     m_clock.start();
-    CommandProgress& progress = m_command.progress();
-    QObject::connect(&m_webCopy, &TWebCopy::OnFileStart, &m_webCopy,
-                     [&progress](int idx) { progress.itemStarted(idx); });
-    QObject::connect(&m_webCopy, &TWebCopy::OnCopyProgress, &m_webCopy,
-                     [this, &progress](int, quint64 moved, quint64 total) {
-                         progress.itemMoved(moved, total, m_clock.elapsed());
-                     });
-    QObject::connect(&m_webCopy, &TWebCopy::OnFileDone, &m_webCopy, [this, &progress](int idx) {
-        progress.itemEnded(m_webCopy.Items[idx].Success, m_clock.elapsed());
-    });
+    followTransfers(m_command.progress(), m_webCopy, m_clock);
 }
 
 DeviceBatches::~DeviceBatches() = default;
@@ -174,12 +143,8 @@ BatchResult DeviceBatches::execute()
 {
     m_connectFailed = false;
     m_contactLost = false;
-    if (m_command.running()) {
-        QList<qint64> sizes;
-        for (int index = 0; index < m_webCopy.Items.Count(); ++index)
-            sizes << plannedSize(m_webCopy.Items[index]);
-        m_command.progress().addBatch(sizes);
-    }
+    if (m_command.running())
+        m_command.progress().addBatch(plannedSizes(m_webCopy.Items));
     m_webCopy.Execute();
     BatchResult result;
     result.items = m_webCopy.Items.Count();

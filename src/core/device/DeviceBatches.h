@@ -180,8 +180,6 @@ private:
     TWebCopyItem& addDeviceItem(TWebCopy& webCopy);
     TWebCopyItem& addDeviceItem() { return addDeviceItem(m_webCopy); }
     BatchResult execute();
-    // The command's progress follows the transfer component's items.
-    void followProgress();
     void handleCleanUpError(int errorCode, const QString& errorInfo);
 
     TWebCopy& m_webCopy;
