@@ -48,6 +48,11 @@ inline const QString kCliHostsOption = QStringLiteral("--hosts");
 inline const QString kCliStandardInput = QStringLiteral("standard input");
 inline const QString kCliNamedTwice =
     QStringLiteral("%1 is named more than once; its command runs once");
+inline const QString kCliSameInstrument =
+    QStringLiteral("%1 is the instrument %2 named before; its command runs once");
+// the result of a duplicate entry in the summary and the JSON record
+inline const QString kCliDuplicate = QStringLiteral("duplicate");
+inline const QString kCliDuplicates = QStringLiteral("%1 duplicate");
 
 // A delete the instrument refused: its remote folder and name.
 inline const QString kCliNotDeleted = QStringLiteral("Not deleted: %1%2");

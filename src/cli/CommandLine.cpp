@@ -69,9 +69,12 @@ int runOnInstruments(const Command& command, const Options& options, const QStri
     const HostList list = collectHosts(options);
     if (!list.problem.isEmpty())
         return usageError(list.problem);
-    for (const QString& host : list.repeated)
-        say(texts::kCliNamedTwice.arg(host));
-    return runOnFleet(command, options, args, list.hosts);
+    for (const auto& [entry, first] : list.duplicates) {
+        say(entry.compare(first, Qt::CaseInsensitive) == 0
+                ? texts::kCliNamedTwice.arg(entry)
+                : texts::kCliSameInstrument.arg(entry, first));
+    }
+    return runOnFleet(command, options, args, list.hosts, list.duplicates);
 }
 
 int runCommand(const Options& options)

@@ -12,12 +12,22 @@ enum ExitStatus
     kExitUnreachable = 3,
 };
 
-// A batch's end as the exit status: a cancel counts as a failure.
-inline int statusOf(const BatchResult& result)
+// A command's end as the exit status: only an instrument that could not be reached has a status
+// of its own; a cancel, a lost instrument and a refusal are failures.
+inline int exitStatusOf(BatchEnd end)
 {
-    if (result.unreachable)
+    switch (end) {
+    case BatchEnd::Done:
+        return kExitOk;
+    case BatchEnd::Unreachable:
         return kExitUnreachable;
-    return result.succeeded() && !result.cancelled ? kExitOk : kExitFailed;
+    case BatchEnd::Failed:
+    case BatchEnd::Cancelled:
+    case BatchEnd::LostContact:
+    case BatchEnd::Refused:
+        break;
+    }
+    return kExitFailed;
 }
 
 } // namespace zo::cli

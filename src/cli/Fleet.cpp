@@ -9,6 +9,9 @@
 #include "cli/UnitRun.h"
 
 #include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
@@ -71,6 +74,28 @@ QString tableRow(qsizetype addressWidth, const QString& address, const QString& 
            failed.rightJustified(kFailedWidth) + kColumnGap + seconds.rightJustified(kSecondsWidth);
 }
 
+// The record of an entry that names an instrument named before: it did not run.
+QJsonObject duplicateRecord(const QString& command, const QString& entry, const QString& first)
+{
+    return {{QStringLiteral("host"), entry},
+            {QStringLiteral("command"), command},
+            {QStringLiteral("status"), texts::kCliDuplicate},
+            {QStringLiteral("same_as"), first},
+            {QStringLiteral("exit"), 0},
+            {QStringLiteral("items"), 0},
+            {QStringLiteral("failed"), 0},
+            {QStringLiteral("bytes"), 0},
+            {QStringLiteral("seconds"), 0},
+            {QStringLiteral("errors"), QJsonArray()},
+            {QStringLiteral("files"), QJsonArray()}};
+}
+
+void printJson(const QJsonObject& record)
+{
+    writeLines(Stream::Out,
+               {QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact))});
+}
+
 ReportStyle fleetStyle(const Options& options, const QString& host)
 {
     ReportStyle style;
@@ -85,7 +110,7 @@ class Fleet
 {
 public:
     Fleet(const Command& command, const Options& options, const QStringList& args,
-          const QStringList& hosts);
+          const QStringList& hosts, const QList<QPair<QString, QString>>& duplicates);
     int run();
 
 private:
@@ -98,6 +123,7 @@ private:
     const Command& m_command;
     const Options& m_options;
     const QStringList& m_args;
+    const QList<QPair<QString, QString>>& m_duplicates;
     std::vector<std::unique_ptr<UnitReport>> m_reports;
     std::vector<std::unique_ptr<UnitThread>> m_threads;
     size_t m_next = 0;
@@ -108,8 +134,8 @@ private:
 };
 
 Fleet::Fleet(const Command& command, const Options& options, const QStringList& args,
-             const QStringList& hosts)
-    : m_command(command), m_options(options), m_args(args)
+             const QStringList& hosts, const QList<QPair<QString, QString>>& duplicates)
+    : m_command(command), m_options(options), m_args(args), m_duplicates(duplicates)
 {
     for (const QString& host : hosts)
         m_reports.push_back(
@@ -119,6 +145,10 @@ Fleet::Fleet(const Command& command, const Options& options, const QStringList& 
 
 int Fleet::run()
 {
+    if (m_options.json) {
+        for (const auto& [entry, first] : m_duplicates)
+            printJson(duplicateRecord(m_command.name, entry, first));
+    }
     startMore();
     m_interruptPoll.start(kInterruptPollMs);
     if (m_running > 0)
@@ -168,29 +198,40 @@ void Fleet::stopWhenIdle()
 
 void Fleet::showSummary() const
 {
-    const QList<UnitReport::Outcome> order = {UnitReport::Outcome::Ok, UnitReport::Outcome::Failed,
-                                              UnitReport::Outcome::Unreachable,
-                                              UnitReport::Outcome::Cancelled};
+    // each word once, in the order of the ends it stands for
     QStringList counts;
-    for (const UnitReport::Outcome outcome : order) {
+    QStringList counted;
+    for (const BatchEnd end : {BatchEnd::Done, BatchEnd::Failed, BatchEnd::LostContact,
+                               BatchEnd::Unreachable, BatchEnd::Cancelled, BatchEnd::Refused}) {
+        const QString word = endWord(end);
+        if (counted.contains(word))
+            continue;
+        counted << word;
         const auto count = std::count_if(m_reports.begin(), m_reports.end(),
-                                         [&](const auto& r) { return r->outcome() == outcome; });
+                                         [&](const auto& r) { return endWord(r->end()) == word; });
         if (count > 0)
-            counts << texts::kCliSummaryCount.arg(count).arg(outcomeWord(outcome));
+            counts << texts::kCliSummaryCount.arg(count).arg(word);
     }
+    if (!m_duplicates.isEmpty())
+        counts << texts::kCliDuplicates.arg(m_duplicates.size());
     say(texts::kCliFleetSummary.arg(m_reports.size()).arg(counts.join(QStringLiteral(", "))));
 
     qsizetype addressWidth = texts::kCliSummaryAddress.size();
     for (const auto& report : m_reports)
         addressWidth = std::max(addressWidth, report->host().size());
+    for (const auto& duplicate : m_duplicates)
+        addressWidth = std::max(addressWidth, duplicate.first.size());
     QStringList table = {tableRow(addressWidth, texts::kCliSummaryAddress, texts::kCliSummaryResult,
                                   texts::kCliSummaryItems, texts::kCliSummaryFailed,
                                   texts::kCliSummarySeconds)};
     for (const auto& report : m_reports) {
-        table << tableRow(addressWidth, report->host(), outcomeWord(report->outcome()),
+        table << tableRow(addressWidth, report->host(), endWord(report->end()),
                           QString::number(report->items()), QString::number(report->failed()),
                           QString::number(report->seconds(), 'f', kSecondsDecimals));
     }
+    for (const auto& duplicate : m_duplicates)
+        table << tableRow(addressWidth, duplicate.first, texts::kCliDuplicate, QStringLiteral("0"),
+                          QStringLiteral("0"), QString::number(0.0, 'f', kSecondsDecimals));
     writeLines(Stream::Err, table);
 }
 
@@ -198,13 +239,13 @@ int Fleet::exitStatus() const
 {
     if (const int interrupted = interruptExitStatus())
         return interrupted;
-    const auto all = [this](UnitReport::Outcome outcome) {
+    const auto all = [this](BatchEnd end) {
         return std::all_of(m_reports.begin(), m_reports.end(),
-                           [outcome](const auto& r) { return r->outcome() == outcome; });
+                           [end](const auto& r) { return r->end() == end; });
     };
-    if (all(UnitReport::Outcome::Ok))
+    if (all(BatchEnd::Done))
         return kExitOk;
-    if (all(UnitReport::Outcome::Unreachable))
+    if (all(BatchEnd::Unreachable))
         return kExitUnreachable;
     return kExitFailed;
 }
@@ -212,9 +253,9 @@ int Fleet::exitStatus() const
 } // namespace
 
 int runOnFleet(const Command& command, const Options& options, const QStringList& args,
-               const QStringList& hosts)
+               const QStringList& hosts, const QList<QPair<QString, QString>>& duplicates)
 {
-    Fleet fleet(command, options, args, hosts);
+    Fleet fleet(command, options, args, hosts, duplicates);
     return fleet.run();
 }
 

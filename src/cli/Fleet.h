@@ -12,7 +12,9 @@ namespace zo::cli {
 // goes to stdout as it ends. Ctrl+C cancels every running command (each cleans up) and starts
 // no more. Returns 0 when all succeeded, 3 when none could be reached, 1 otherwise, or the
 // interrupt's status.
+// Entries that name an instrument named before (duplicates, each with the first entry) do not
+// run: they are reported as such in the summary and, with --json, as records of their own.
 int runOnFleet(const Command& command, const Options& options, const QStringList& args,
-               const QStringList& hosts);
+               const QStringList& hosts, const QList<QPair<QString, QString>>& duplicates = {});
 
 } // namespace zo::cli

@@ -1,8 +1,10 @@
 #include "cli/HostList.h"
 
 #include "cli/CliTexts.h"
+#include "core/engine/AddressForms.h"
 
 #include <QFile>
+#include <QHash>
 #include <cstdio>
 
 namespace zo::cli {
@@ -36,21 +38,30 @@ QString shown(const QString& text)
     return result;
 }
 
-// Adds the addresses of another list, each once.
+// Adds the addresses of another list.
 void append(HostList& into, const HostList& more)
 {
-    for (const QString& host : more.hosts) {
-        if (into.hosts.contains(host, Qt::CaseInsensitive)) {
-            if (!into.repeated.contains(host, Qt::CaseInsensitive))
-                into.repeated << host;
-            continue;
-        }
-        into.hosts << host;
-    }
-    into.repeated << more.repeated;
-    into.repeated.removeDuplicates();
+    into.hosts << more.hosts;
     if (into.problem.isEmpty())
         into.problem = more.problem;
+}
+
+// Each instrument once: a later entry for one named before is a duplicate.
+HostList withoutDuplicates(const HostList& all)
+{
+    HostList list;
+    list.problem = all.problem;
+    QHash<QString, QString> firstOf;
+    for (const QString& host : all.hosts) {
+        const QString key = canonicalAddress(host);
+        if (const auto first = firstOf.constFind(key); first != firstOf.cend()) {
+            list.duplicates << qMakePair(host, first.value());
+            continue;
+        }
+        firstOf.insert(key, host);
+        list.hosts << host;
+    }
+    return list;
 }
 
 HostList hostsOfFile(const QString& path)
@@ -125,7 +136,7 @@ HostList collectHosts(const Options& options)
         append(all, hostsOfList(value));
     for (const QString& path : options.hostsFiles)
         append(all, hostsOfFile(path));
-    return all;
+    return all.problem.isEmpty() ? withoutDuplicates(all) : all;
 }
 
 } // namespace zo::cli

@@ -6,6 +6,7 @@
 #include "cli/TerminalSession.h"
 #include "cli/UnitReport.h"
 #include "core/listing/NameOrder.h"
+#include "core/pages/ConfigFile.h"
 #include "core/pages/PageOperations.h"
 #include "core/window/ProductNames.h"
 
@@ -38,8 +39,7 @@ int screenDumpsGetCommand(const Invocation& call)
         return status;
     TerminalSession session(call);
     const QString target = screenDumpFolder(dataFolder, call.host);
-    const BatchResult result = fetchAllScreenDumps(
-        session.batches(), [&] { return target; }, [&session] { return !session.cancelled(); });
+    const BatchResult result = fetchAllScreenDumps(session.batches(), [&] { return target; });
     // the folder is a result only where something was stored in it
     if (QFileInfo(target).isDir())
         call.report.path(target);
@@ -86,10 +86,14 @@ int configGetCommand(const Invocation& call)
     if (const int status = needDeviceFolders(call, dataFolder, deviceDir))
         return status;
     TerminalSession session(call);
-    const BatchResult result = getConfigFile(session.batches(), deviceDir);
-    if (result.succeeded())
+    const ConfigExchange got = getConfigFile(session.batches(), deviceDir);
+    if (got.result.succeeded())
         call.report.path(localConfigFile(deviceDir));
-    return call.report.finish(result);
+    if (!got.problem.isEmpty())
+        call.report.error(got.problem);
+    if (!got.keptAs.isEmpty())
+        call.report.status(texts::kConfigKeptLocal.arg(got.keptAs));
+    return call.report.finish(got.result);
 }
 
 int configPutCommand(const Invocation& call)
@@ -101,10 +105,15 @@ int configPutCommand(const Invocation& call)
     const QString missing = putConfigRefusal(deviceDir);
     if (!missing.isEmpty()) {
         call.report.error(missing);
-        return kExitFailed;
+        return call.report.finish(BatchEnd::Failed);
     }
     TerminalSession session(call);
-    return call.report.finish(putConfigFile(session.batches(), deviceDir));
+    const ConfigExchange put = putConfigFile(session.batches(), deviceDir);
+    if (!put.problem.isEmpty())
+        call.report.error(put.problem);
+    if (!put.keptAs.isEmpty())
+        call.report.status(texts::kConfigKeptUnit.arg(put.keptAs));
+    return call.report.finish(put.result);
 }
 
 int recoveryDeleteCommand(const Invocation& call)

@@ -50,7 +50,7 @@ int releasesCommand(const Invocation& call)
     QStringList names = releaseNames(software);
     sortNames(names);
     call.report.names(names);
-    return kExitOk;
+    return call.report.finish(BatchEnd::Done);
 }
 
 int releaseFetchCommand(const Invocation& call)
@@ -63,13 +63,13 @@ int releaseFetchCommand(const Invocation& call)
     const LatestRelease latest = fetchLatestRelease(session.batches(), software);
     if (latest.step != LatestRelease::Step::ArchiveDownloaded) {
         call.report.error(latest.problem);
-        return kExitFailed;
+        return call.report.finish(BatchEnd::Failed);
     }
-    if (!latest.download.succeeded())
-        return kExitFailed;
-    call.report.status(texts::kDownloadCompleted);
-    call.report.output({latest.archiveName});
-    return kExitOk;
+    if (latest.download.succeeded()) {
+        call.report.status(texts::kDownloadCompleted);
+        call.report.output({latest.archiveName});
+    }
+    return call.report.finish(latest.download);
 }
 
 int releaseInstallCommand(const Invocation& call)
@@ -82,9 +82,6 @@ int releaseInstallCommand(const Invocation& call)
         return call.report.usageProblem(texts::kCliUnknownRelease.arg(call.args[0], software));
     TerminalSession session(call);
     InstallSteps steps;
-    steps.stillBusy = [&session] {
-        return !session.cancelled();
-    };
     steps.beforeExtract = [&call] {
         call.report.status(texts::kExtractingZip);
     };
@@ -96,15 +93,25 @@ int releaseInstallCommand(const Invocation& call)
     };
     const InstallOutcome outcome = installRelease(
         session.batches(), session.zip(), {software + *release, *release, call.host}, steps);
+    if (!outcome.repair.isEmpty())
+        call.report.status(outcome.repair);
     // the line says what the instrument now holds
-    if (outcome.installed) {
+    if (outcome.installed())
         call.report.status(outcome.line);
-        return kExitOk;
-    }
-    call.report.error(outcome.line);
-    if (session.cancelled())
-        return kExitFailed;
-    return outcome.unreachable ? kExitUnreachable : kExitFailed;
+    else
+        call.report.error(outcome.line);
+    return call.report.finish(outcome.end);
+}
+
+int releaseRepairCommand(const Invocation& call)
+{
+    TerminalSession session(call);
+    const InstallOutcome outcome = repairInstall(session.batches(), call.host);
+    if (outcome.installed())
+        call.report.status(outcome.line);
+    else
+        call.report.error(outcome.line);
+    return call.report.finish(outcome.end);
 }
 
 } // namespace
@@ -133,6 +140,14 @@ CommandGroup releaseCommands()
                 .needsHost = true,
                 .checkArguments = installArgumentsProblem,
                 .run = releaseInstallCommand,
+            },
+            {
+                .name = QStringLiteral("release repair"),
+                .summary = QStringLiteral("finish or undo an installation that was cut off"),
+                .moreLines = {QStringLiteral(
+                    "(one whose lock has not moved for 10 minutes); a live one is left alone")},
+                .needsHost = true,
+                .run = releaseRepairCommand,
             },
         }};
 }

@@ -4,6 +4,7 @@
 #include "cli/Console.h"
 #include "cli/LineWriter.h"
 #include "cli/UnitReport.h"
+#include "core/device/CommandProgress.h"
 #include "core/device/DeviceAccount.h"
 #include "core/device/ProgressTexts.h"
 #include "core/device/TransferTexts.h"
@@ -17,6 +18,8 @@ namespace {
 
 // how often a Ctrl+C is looked for while the event loop runs
 constexpr int kInterruptPollMs = 100;
+// between the file's progress and the whole command's on the progress line
+const QString kFiguresGap = QStringLiteral(" | ");
 
 } // namespace
 
@@ -33,7 +36,7 @@ void CliHost::appendErrorLog(const QString& line)
 
 TerminalSession::TerminalSession(const Invocation& call)
     : m_report(call.report), m_host(call.host, call.options.port, call.report),
-      m_batches(m_webCopy, m_host)
+      m_batches(m_webCopy, m_host), m_command(m_batches.command())
 {
     applyOptions(call.options);
     reportErrors();
@@ -80,12 +83,15 @@ void TerminalSession::showProgress()
         m_fileLine = shown.operation + shown.file;
         drawProgress(m_fileLine);
     });
-    QObject::connect(&m_webCopy, &TWebCopy::OnCopyProgress,
-                     [this](int, quint64 size, quint64 total) {
-                         const QString percent =
-                             total ? QStringLiteral(" %1%").arg(size * 100 / total) : QString();
-                         drawProgress(m_fileLine + percent);
-                     });
+    QObject::connect(
+        &m_webCopy, &TWebCopy::OnCopyProgress, [this](int, quint64 size, quint64 total) {
+            const QString percent =
+                total ? QStringLiteral(" %1%").arg(size * 100 / total) : QString();
+            const QString command =
+                commandProgressText(m_batches.command().progress(), m_batches.clockMs(), true);
+            drawProgress(m_fileLine + percent +
+                         (command.isEmpty() ? QString() : kFiguresGap + command));
+        });
     QObject::connect(&m_webCopy, &TWebCopy::OnFileDone, [this] { drawProgress(QString()); });
     QObject::connect(&m_zip, &TZipBuilder::OnTotalProgress, [this](qint64, int percent) {
         drawProgress(
@@ -100,7 +106,7 @@ void TerminalSession::cancelOnInterrupt()
             return;
         m_cancelled = true;
         m_report.markCancelled();
-        m_webCopy.CancelCopy();
+        m_batches.cancelCommand();
         m_zip.Cancel();
         m_report.status(texts::kAborted);
     });

@@ -36,7 +36,8 @@ private:
 // Everything one command needs against one instrument: the transfer component (with the
 // options' limits and mode), the zip component and the batches, with the error log and what
 // was transferred in the command's report, progress on stderr when a person watches it, and
-// Ctrl+C turned into a cancel. Made on the thread that runs the command, and used there only.
+// Ctrl+C turned into a cancel of the command. The session spans one command (see
+// CommandGuard). Made on the thread that runs the command, and used there only.
 class TerminalSession
 {
 public:
@@ -59,6 +60,7 @@ private:
     TZipBuilder m_zip;
     CliHost m_host;
     DeviceBatches m_batches;
+    CommandGuard m_command;
     QTimer m_interruptPoll;
     QString m_fileLine; // the file being transferred, as the progress line shows it
     bool m_cancelled = false;

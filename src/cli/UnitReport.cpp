@@ -43,6 +43,7 @@ void UnitReport::status(const QString& line)
 int UnitReport::usageProblem(const QString& problem)
 {
     error(problem);
+    m_end = BatchEnd::Failed;
     return kExitUsage;
 }
 
@@ -80,7 +81,13 @@ void UnitReport::itemDone(const TWebCopyItem& item)
 int UnitReport::finish(const BatchResult& result)
 {
     m_result = result;
-    return statusOf(result);
+    return finish(result.end());
+}
+
+int UnitReport::finish(BatchEnd end)
+{
+    m_end = end;
+    return exitStatusOf(end);
 }
 
 void UnitReport::ended(int exitStatus, double seconds)
@@ -89,13 +96,9 @@ void UnitReport::ended(int exitStatus, double seconds)
     m_seconds = seconds;
 }
 
-UnitReport::Outcome UnitReport::outcome() const
+BatchEnd UnitReport::end() const
 {
-    if (m_cancelled)
-        return Outcome::Cancelled;
-    if (m_exitStatus == kExitUnreachable)
-        return Outcome::Unreachable;
-    return m_exitStatus == kExitOk ? Outcome::Ok : Outcome::Failed;
+    return m_cancelled ? strongerEnd(m_end, BatchEnd::Cancelled) : m_end;
 }
 
 QJsonObject UnitReport::record() const
@@ -103,7 +106,7 @@ QJsonObject UnitReport::record() const
     QJsonObject record{
         {QStringLiteral("host"), m_host},
         {QStringLiteral("command"), m_command},
-        {QStringLiteral("status"), outcomeWord(outcome())},
+        {QStringLiteral("status"), endWord(end())},
         {QStringLiteral("exit"), m_exitStatus},
         {QStringLiteral("items"), m_result.items},
         {QStringLiteral("failed"), m_result.failed},
@@ -120,17 +123,20 @@ QJsonObject UnitReport::record() const
     return record;
 }
 
-QString outcomeWord(UnitReport::Outcome outcome)
+QString endWord(BatchEnd end)
 {
-    switch (outcome) {
-    case UnitReport::Outcome::Ok:
+    switch (end) {
+    case BatchEnd::Done:
         return QStringLiteral("ok");
-    case UnitReport::Outcome::Failed:
+    case BatchEnd::Failed:
+    case BatchEnd::LostContact:
         return QStringLiteral("failed");
-    case UnitReport::Outcome::Unreachable:
+    case BatchEnd::Unreachable:
         return QStringLiteral("unreachable");
-    case UnitReport::Outcome::Cancelled:
+    case BatchEnd::Cancelled:
         return QStringLiteral("cancelled");
+    case BatchEnd::Refused:
+        return QStringLiteral("refused");
     }
     return {};
 }

@@ -29,15 +29,6 @@ struct ReportStyle
 class UnitReport
 {
 public:
-    // How the command ended, in the record's words.
-    enum class Outcome
-    {
-        Ok,
-        Failed,
-        Unreachable,
-        Cancelled,
-    };
-
     UnitReport(QString host, QString command, ReportStyle style);
 
     const QString& host() const { return m_host; }
@@ -59,8 +50,10 @@ public:
     // what moved is counted.
     void itemDone(const TWebCopyItem& item);
 
-    // The batches' result as the command's: kept for the record; returns the exit status.
+    // How the command ended: the batches' result, or an end without one; kept for the record.
+    // Returns the exit status. A command that returns without saying counts as failed.
     int finish(const BatchResult& result);
+    int finish(BatchEnd end);
     // Ctrl+C (or a termination request) cancelled the command, or kept it from starting.
     void markCancelled() { m_cancelled = true; }
     bool cancelled() const { return m_cancelled; }
@@ -68,7 +61,8 @@ public:
     void ended(int exitStatus, double seconds);
 
     int exitStatus() const { return m_exitStatus; }
-    Outcome outcome() const;
+    // How it ended: what the batches said, with a Ctrl+C as one more cancel (see BatchEnd).
+    BatchEnd end() const;
     int items() const { return m_result.items; }
     int failed() const { return m_result.failed; }
     double seconds() const { return m_seconds; }
@@ -85,12 +79,14 @@ private:
     QStringList m_files;
     qint64 m_bytes = 0;
     BatchResult m_result;
+    BatchEnd m_end = BatchEnd::Failed;
     bool m_cancelled = false;
     int m_exitStatus = 0;
     double m_seconds = 0;
 };
 
-// The record's word for an outcome: "ok", "failed", "unreachable", "cancelled".
-QString outcomeWord(UnitReport::Outcome outcome);
+// The record's and the summary's word for an end: "ok", "failed", "unreachable", "cancelled",
+// "refused" (an instrument that was lost counts as failed).
+QString endWord(BatchEnd end);
 
 } // namespace zo::cli

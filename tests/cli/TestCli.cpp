@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QtTest>
 #ifdef Q_OS_UNIX
 #include <csignal>
@@ -48,6 +50,7 @@ private Q_SLOTS:
     void releaseFetchFailures();
     void withoutDocumentsFolder_data();
     void withoutDocumentsFolder();
+    void progressLineOnATerminal();
 
 private:
     zo::test::ZoSim m_sim{
@@ -153,9 +156,18 @@ void TestCli::pageCommands()
     QCOMPARE(config.status, 0);
     const QString localConfig = zo::test::dataDir() + QStringLiteral("127.0.0.1/system.cfg");
     QCOMPARE(zo::test::readFile(localConfig), m_sim.get("system.cfg"));
+    const QByteArray unitsOwn = m_sim.get("system.cfg");
     QVERIFY(zo::test::writeFile(localConfig, "edited=1\n"));
-    QCOMPARE(runCli(host + QStringList{"config", "put"}, port).status, 0);
+    const Run put = runCli(host + QStringList{"config", "put"}, port);
+    QCOMPARE(put.status, 0);
     QCOMPARE(m_sim.get("system.cfg"), QByteArray("edited=1\n"));
+    // the command line is the question; the instrument's own file is kept all the same
+    const QStringList kept = QDir(zo::test::dataDir() + QStringLiteral("127.0.0.1"))
+                                 .entryList({QStringLiteral("system *.cfg")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(zo::test::readFile(zo::test::dataDir() + "127.0.0.1/" + kept.first()), unitsOwn);
+    QVERIFY2(put.err.contains(QStringLiteral("the instrument's previous one is kept as ")),
+             qPrintable(put.err));
 
     QCOMPARE(runCli(host + QStringList{"recovery", "delete"}, port).status, 0);
     QVERIFY(m_sim.filesIn(QStringLiteral("factoryapp")).isEmpty());
@@ -355,6 +367,34 @@ void TestCli::withoutDocumentsFolder()
     QCOMPARE(run.err, message);
     QVERIFY(run.out.isEmpty());
     QCOMPARE(zo::test::entriesOf(home), QStringList());
+}
+
+void TestCli::progressLineOnATerminal()
+{
+    // script(1) gives the program a terminal of its own and hands on what it draws there
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    if (script.isEmpty())
+        QSKIP("no script(1) here to give the program a terminal");
+    zo::test::ZoSim sim({QStringLiteral("--rate"), QStringLiteral("400000")});
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
+        QVERIFY(sim.put(QStringLiteral("screendumps/") + name, QByteArray(300000, 'd')));
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ZOFTP_PORT"), QString::number(sim.ftpPort()));
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    process.start(script, {QStringLiteral("-qefc"),
+                           QStringLiteral("'%1' --host 127.0.0.1 screendumps get")
+                               .arg(QStringLiteral(ZOFTP_CLI_PATH)),
+                           QStringLiteral("/dev/null")});
+    QVERIFY(process.waitForFinished(60000));
+    QCOMPARE(process.exitCode(), 0);
+    const QString drawn = QString::fromUtf8(process.readAllStandardOutput());
+
+    // each file's progress, then the whole command's bytes, speed and time left
+    static const QRegularExpression line(QStringLiteral(
+        R"(Download File \d of 3: \w\.bmp \d+% \| [\d.]+ kB of 900\.0 kB, [\d.]+ kB/s, \d+ s left)"));
+    QVERIFY2(line.match(drawn).hasMatch(), qPrintable(drawn));
 }
 
 ZO_TEST_MAIN(TestCli, QCoreApplication, false)

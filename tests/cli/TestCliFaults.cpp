@@ -8,6 +8,9 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QtTest>
@@ -32,6 +35,8 @@ private Q_SLOTS:
     void goodbyeNeverAnswered();
     void causesOnStderr_data();
     void causesOnStderr();
+    void listingsSayWhy_data();
+    void listingsSayWhy();
     void releaseFetchKeepsTheOldArchive();
     void releaseFetchWithoutTemporaryFolder();
 };
@@ -139,6 +144,59 @@ void TestCliFaults::causesOnStderr()
     QCOMPARE(run.status, status);
     QCOMPARE(sim.get(QStringLiteral("setup/top.bin")), QByteArray("old bitstream"));
     QCOMPARE(zo::test::entriesOf(local), QStringList{"top.bin"});
+}
+
+void TestCliFaults::listingsSayWhy_data()
+{
+    QTest::addColumn<QStringList>("fault");
+    QTest::addColumn<QStringList>("command");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("error"); // on stderr and in the record's errors
+    const QStringList dumps{"big.bmp", "small.bmp"};
+    // a server configured to deny machine listings is asked with LIST
+    QTest::newRow("MLSD refused with 550")
+        << QStringList{"--refuse-mlsd"} << QStringList{"list", "screendumps/*"} << 0 << dumps
+        << QString();
+    QTest::newRow("MLSD refused, reports") << QStringList{"--refuse-mlsd"} << QStringList{"reports"}
+                                           << 0 << QStringList{"2026-12"} << QString();
+    QTest::newRow("listing without end")
+        << QStringList{"--endless-listing"} << QStringList{"list", "screendumps/*"} << 1
+        << QStringList{}
+        << "Cannot list screendumps/ on 127.0.0.1: more than 67108864 bytes, the most a listing "
+           "may bring";
+    QTest::newRow("name too long")
+        << QStringList{"--inject-entry", "screendumps:" + QString(1500, 'x') + ".bmp"}
+        << QStringList{"list", "screendumps/*"} << 0 << dumps
+        << "Skipped 1 names longer than 1024 bytes in the listing of screendumps/*";
+}
+
+void TestCliFaults::listingsSayWhy()
+{
+    QFETCH(QStringList, fault);
+    QFETCH(QStringList, command);
+    QFETCH(int, status);
+    QFETCH(QStringList, names);
+    QFETCH(QString, error);
+    zo::test::ZoSim sim(fault << "--no-http");
+    QVERIFY(sim.put(QStringLiteral("screendumps/big.bmp"), "b"));
+    QVERIFY(sim.put(QStringLiteral("screendumps/small.bmp"), "s"));
+    QVERIFY(sim.put(QStringLiteral("reports/2026-12/report.txt"), "r"));
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+
+    const Run run =
+        zo::test::runCli(kHost + QStringList{"--json"} + command, {sim.ftpPort(), {}, {}, {}});
+
+    QCOMPARE(run.status, status);
+    QCOMPARE(run.err, error.isEmpty() ? QString() : "zoftp-cli: " + error + "\n");
+    const QJsonObject record = QJsonDocument::fromJson(run.out.toUtf8()).object();
+    QStringList listed;
+    for (const QJsonValue& name : record.value("names").toArray())
+        listed << name.toString();
+    listed.sort();
+    QCOMPARE(listed, names);
+    QCOMPARE(record.value("errors").toArray().size(), error.isEmpty() ? 0 : 1);
+    QCOMPARE(record.value("errors").toArray().at(0).toString(), error);
 }
 
 void TestCliFaults::releaseFetchKeepsTheOldArchive()

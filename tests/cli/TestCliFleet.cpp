@@ -5,6 +5,7 @@
 
 #include "CliRun.h"
 #include "TestEnvironment.h"
+#include "ZipArchives.h"
 #include "ZoSim.h"
 
 #include <QCoreApplication>
@@ -95,6 +96,7 @@ private Q_SLOTS:
     void fleetWithOneUnreachable();
     void jsonRecordsFromHostsFile();
     void hostsFromStandardInput();
+    void oneInstrumentNamedTwiceInstallsOnce();
     void noneReachable();
     void slowInstrumentKeepsToItsSlot();
     void interruptCancelsEveryInstrument();
@@ -225,8 +227,12 @@ void TestCliFleet::jsonRecordsFromHostsFile()
     QString problem;
     const QList<QJsonObject> records = recordsOf(run.out, problem);
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    QCOMPARE(records.size(), 5);
-    const QMap<QString, QJsonObject> byHost = recordsByHost(records);
+    // the repeated entry has a record of its own, and did not run
+    QCOMPARE(records.size(), 6);
+    QCOMPARE(records.first().value("status").toString(), QStringLiteral("duplicate"));
+    QCOMPARE(records.first().value("host").toString(), QStringLiteral("127.0.0.3"));
+    QCOMPARE(records.first().value("same_as").toString(), QStringLiteral("127.0.0.3"));
+    const QMap<QString, QJsonObject> byHost = recordsByHost(records.mid(1));
     QCOMPARE(byHost.keys(), (kServed + QStringList{kSilentAddress}));
 
     for (const QString& address : kServed) {
@@ -275,6 +281,38 @@ void TestCliFleet::hostsFromStandardInput()
         names.sort();
         QCOMPARE(names, dumpsServedBy(address).keys());
     }
+}
+
+void TestCliFleet::oneInstrumentNamedTwiceInstallsOnce()
+{
+    QCOMPARE(zo::test::writeZip(zo::test::dataDir() + "Software/release_7.zip",
+                                {{"top.bin", "new bitstream"}, {"zoapp", "new app"}}),
+             QString());
+    const Run run =
+        zo::test::runCli({"--json", "--hosts", "127.0.0.2,127.000.000.002,0x7f.0.0.2", "--port",
+                          QString::number(m_port), "release", "install", "release_7.zip"});
+    QVERIFY2(run.status == 0, qPrintable(run.err));
+    QCOMPARE(m_sims[0]->commandArguments("STOR").filter(".zo-new"),
+             (QStringList{"top.bin.zo-new", "zoapp.zo-new"}));
+    QCOMPARE(m_sims[0]->get("setup/top.bin"), QByteArray("new bitstream"));
+
+    QString problem;
+    const QList<QJsonObject> records = recordsOf(run.out, problem);
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    QStringList statuses;
+    for (const QJsonObject& record : records)
+        statuses << record.value("host").toString() + ' ' + record.value("status").toString() +
+                        ' ' + record.value("same_as").toString();
+    statuses.sort();
+    QCOMPARE(statuses, (QStringList{"0x7f.0.0.2 duplicate 127.0.0.2", "127.0.0.2 ok ",
+                                    "127.000.000.002 duplicate 127.0.0.2"}));
+    QCOMPARE(summaryRow(run.err, "127.000.000.002").mid(1),
+             (QStringList{"duplicate", "0", "0", "0.00"}));
+    QVERIFY2(run.err.contains("zoftp-cli: 127.000.000.002 is the instrument 127.0.0.2 named "
+                              "before; its command runs once\n"),
+             qPrintable(run.err));
+    QVERIFY2(run.err.contains("zoftp-cli: 1 instruments: 1 ok, 2 duplicate\n"),
+             qPrintable(run.err));
 }
 
 void TestCliFleet::noneReachable()

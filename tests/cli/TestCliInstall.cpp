@@ -103,7 +103,8 @@ void TestCliInstall::unreachableInstrument()
 
 void TestCliInstall::renamesRefused()
 {
-    zo::test::ZoSim sim({QStringLiteral("--fail-rename"), QStringLiteral("*")});
+    // the release's temporaries cannot take their names (the journal's copy can)
+    zo::test::ZoSim sim({QStringLiteral("--fail-rename"), QStringLiteral("*.zo-new")});
     QVERIFY(putSetup(sim));
     QVERIFY2(sim.start(), qPrintable(sim.error()));
     const auto before = setupOf(sim);
@@ -149,7 +150,9 @@ void TestCliInstall::interruptedUpload()
              QStringLiteral("zoftp-cli: The instrument keeps its previous software: the "
                             "installation was cancelled"));
     QCOMPARE(setupOf(sim), before);
-    QCOMPARE(sim.countCommands(QStringLiteral("RNFR")), 0);
+    // no file of the release was renamed: only the journal's copy, as it recorded the roll-back
+    QCOMPARE(sim.commandArguments(QStringLiteral("RNFR")).filter(QStringLiteral(".zo-")),
+             QStringList());
 #endif
 }
 

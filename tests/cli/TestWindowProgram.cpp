@@ -1,10 +1,12 @@
 // The window program from a terminal: --help and --version answer without a display, as the
-// first argument only; and the icon the application gives its windows.
+// first argument only; an unknown option shows the usage; without a display it says so in a
+// line; and the icon the application gives its windows.
 
 #include "ManualPages.h"
 #include "TestEnvironment.h"
 #include "gui/window/ZoApplication.h"
 
+#include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QProcess>
@@ -21,11 +23,13 @@ struct Run
 };
 
 // Runs the window program as a terminal would without any display: no X11 or Wayland server,
-// no platform chosen.
-Run runWithoutDisplay(const QStringList& arguments)
+// no platform chosen; or with a display named where none is.
+Run runWithoutDisplay(const QStringList& arguments, const QString& display = {})
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("DISPLAY"));
+    if (!display.isEmpty())
+        environment.insert(QStringLiteral("DISPLAY"), display);
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString());
     QProcess process;
@@ -55,6 +59,10 @@ private Q_SLOTS:
     void versionWithoutDisplay();
     void helpWithoutDisplay();
     void onlyTheFirstArgumentAsks();
+    void unknownOptionShowsTheUsage_data();
+    void unknownOptionShowsTheUsage();
+    void withoutADisplay_data();
+    void withoutADisplay();
     void applicationIcon();
 };
 
@@ -104,9 +112,70 @@ void TestWindowProgram::onlyTheFirstArgumentAsks()
 #else
     // after "-M" the window starts, and finds no display to open on
     const Run run = runWithoutDisplay({QStringLiteral("-M"), QStringLiteral("--version")});
-    QVERIFY2(run.crashed || run.status != 0, qPrintable(run.out));
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.status, 1);
     QVERIFY2(!run.out.contains(QStringLiteral("1.5.0.0")), qPrintable(run.out));
 #endif
+}
+
+void TestWindowProgram::unknownOptionShowsTheUsage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("unknown");
+    QTest::newRow("--bogus") << QStringList{"--bogus"} << "--bogus";
+    QTest::newRow("-m") << QStringList{"-m"} << "-m";
+    QTest::newRow("after -M") << QStringList{"-M", "--verbose"} << "--verbose";
+}
+
+void TestWindowProgram::unknownOptionShowsTheUsage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, unknown);
+    const Run run = runWithoutDisplay(arguments);
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QString());
+    QVERIFY2(run.err.startsWith(
+                 QStringLiteral("zoftp: unknown option %1\n\nUsage: zoftp [-M]\n").arg(unknown)),
+             qPrintable(run.err));
+}
+
+void TestWindowProgram::withoutADisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<QString>("why");
+    const QString notSet = QStringLiteral("no display is set (DISPLAY, WAYLAND_DISPLAY)");
+    QTest::newRow("no arguments") << QStringList{} << QString() << notSet;
+    QTest::newRow("-M") << QStringList{"-M"} << QString() << notSet;
+    QTest::newRow("a dropped file")
+        << QStringList{zo::test::testHome() + "/release_1.6.zip"} << QString() << notSet;
+    // a display that is named, where no server listens
+    int free = 37;
+    while (QFileInfo::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(free)))
+        ++free;
+    QTest::newRow("a display with no server")
+        << QStringList{} << QStringLiteral(":%1").arg(free)
+        << QStringLiteral("no display could be opened (could not connect to display :%1)")
+               .arg(free);
+}
+
+void TestWindowProgram::withoutADisplay()
+{
+#if !defined(Q_OS_UNIX) || defined(Q_OS_DARWIN)
+    QSKIP("the desktop is always there to open a window on");
+#endif
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, display);
+    QFETCH(QString, why);
+    const Run run = runWithoutDisplay(arguments, display);
+    // one line, no abort
+    QVERIFY(!run.crashed);
+    QCOMPARE(run.status, 1);
+    QCOMPARE(run.out, QString());
+    QCOMPARE(run.err, QStringLiteral("zoftp: cannot open the window: %1; zoftp-cli does the same "
+                                     "work without one\n")
+                          .arg(why));
 }
 
 void TestWindowProgram::applicationIcon()

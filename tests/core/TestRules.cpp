@@ -8,6 +8,7 @@
 #include "core/files/LocalFiles.h"
 #include "core/files/LocalPaths.h"
 #include "core/listing/NameOrder.h"
+#include "core/pages/ConfigFile.h"
 #include "core/pages/PageOperations.h"
 #include "core/releases/Manifest.h"
 #include "core/window/DropRouting.h"
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void dropRouting();
     void manufacturingMode_data();
     void manufacturingMode();
+    void unknownWindowOption_data();
+    void unknownWindowOption();
     void titleAndImageHeight();
     void manifestValue_data();
     void manifestValue();
@@ -39,6 +42,7 @@ private Q_SLOTS:
     void fileStartTexts();
     void nameOrder_data();
     void nameOrder();
+    void keptConfigNamesAreNeverReused();
 };
 
 void TestRules::remotePathSplit_data()
@@ -143,6 +147,33 @@ void TestRules::manufacturingMode()
 {
     QFETCH(QStringList, arguments);
     QTEST(isManufacturingMode(arguments), "manufacturing");
+}
+
+void TestRules::unknownWindowOption_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("unknown");
+    QTest::newRow("none") << QStringList{} << "";
+    QTest::newRow("-M") << QStringList{"-M"} << "";
+    QTest::newRow("a dropped file") << QStringList{"/home/ana/release_1.6.zip"} << "";
+    QTest::newRow("a Windows path") << QStringList{"C:\\Users\\ana\\release.zip"} << "";
+    QTest::newRow("-M and a file") << QStringList{"-M", "-", "/tmp/x"} << "";
+    QTest::newRow("Qt's own options")
+        << QStringList{"-platform", "offscreen", "--style=fusion", "-reverse", "-M"} << "";
+    QTest::newRow("after --") << QStringList{"--", "--bogus"} << "";
+    QTest::newRow("--bogus") << QStringList{"--bogus"} << "--bogus";
+    QTest::newRow("-m") << QStringList{"-m"} << "-m";
+    QTest::newRow("-M1 after a file") << QStringList{"x.zip", "-M1"} << "-M1";
+    QTest::newRow("a flag given a value") << QStringList{"-reverse=yes"} << "-reverse=yes";
+    // the value of an option is no option of its own
+    QTest::newRow("a value that looks like one") << QStringList{"-title", "-M2"} << "";
+}
+
+void TestRules::unknownWindowOption()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, unknown);
+    QCOMPARE(zo::unknownWindowOption(arguments), unknown);
 }
 
 void TestRules::titleAndImageHeight()
@@ -302,6 +333,30 @@ void TestRules::nameOrder()
     QFETCH(QStringList, sorted);
     sortNames(names);
     QCOMPARE(names, sorted);
+}
+
+void TestRules::keptConfigNamesAreNeverReused()
+{
+    const QString folder = test::testHome() + QStringLiteral("/kept/");
+    QDir(folder).removeRecursively();
+    QVERIFY(QDir().mkpath(folder));
+    const QDateTime at(QDate(2026, 12, 13), QTime(10, 15, 2));
+    QCOMPARE(freshKeptConfigName(folder, at), QStringLiteral("system 2026-12-13 101502.cfg"));
+    // two copies in one second: the second gets a number, and so on
+    QVERIFY(test::writeFile(folder + "system 2026-12-13 101502.cfg", "first"));
+    QCOMPARE(freshKeptConfigName(folder, at), QStringLiteral("system 2026-12-13 101502 (2).cfg"));
+    QVERIFY(test::writeFile(folder + "system 2026-12-13 101502 (2).cfg", "second"));
+    QCOMPARE(freshKeptConfigName(folder, at), QStringLiteral("system 2026-12-13 101502 (3).cfg"));
+    // a folder of that name takes it too, and a dangling link
+    QVERIFY(QDir().mkpath(folder + "system 2026-12-13 101502 (3).cfg"));
+#ifdef Q_OS_UNIX
+    QVERIFY(QFile::link(folder + "nowhere", folder + "system 2026-12-13 101502 (4).cfg"));
+    QCOMPARE(freshKeptConfigName(folder, at), QStringLiteral("system 2026-12-13 101502 (5).cfg"));
+#else
+    QCOMPARE(freshKeptConfigName(folder, at), QStringLiteral("system 2026-12-13 101502 (4).cfg"));
+#endif
+    QCOMPARE(freshKeptConfigName(folder, at.addSecs(1)),
+             QStringLiteral("system 2026-12-13 101503.cfg"));
 }
 
 ZO_TEST_MAIN(TestRules, QCoreApplication, false)

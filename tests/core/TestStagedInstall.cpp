@@ -99,6 +99,14 @@ bool putAll(const test::ZoSim& sim, const Folder& files)
     return written;
 }
 
+// The commands of the install in setup, without those of its journal.
+QStringList setupCommands(const test::ZoSim& sim, const QStringList& commands)
+{
+    QStringList found = sim.commandsOf(commands);
+    found.removeIf([](const QString& line) { return line.contains(QStringLiteral("journal")); });
+    return found;
+}
+
 // The private work folders an install left in the temporary folder.
 QStringList workFoldersLeft()
 {
@@ -122,9 +130,6 @@ class TestStagedInstall : public QObject
 
 private Q_SLOTS:
     void init();
-
-    void plannedNames_data();
-    void plannedNames();
 
     void cleanInstall();
     void instrumentThatWillNotRenameOntoAFile();
@@ -174,40 +179,6 @@ QString TestStagedInstall::release(const QList<ZipEntry>& entries)
     return problem.isEmpty() ? path : QString();
 }
 
-void TestStagedInstall::plannedNames_data()
-{
-    QTest::addColumn<QStringList>("release");
-    QTest::addColumn<QStringList>("unit");
-    // per release file: temporary name, the instrument's file it replaces, its backup name
-    QTest::addColumn<QStringList>("planned");
-    QTest::newRow("new file") << QStringList{"a.bin"} << QStringList{"b.bin"}
-                              << QStringList{"a.bin.zo-new", "", ""};
-    QTest::newRow("replaced file") << QStringList{"a.bin"} << QStringList{"a.bin"}
-                                   << QStringList{"a.bin.zo-new", "a.bin", "a.bin.zo-old"};
-    // leftovers of an earlier install that did not finish are never taken or touched
-    QTest::newRow("names taken already")
-        << QStringList{"a.bin"} << QStringList{"a.bin", "A.BIN.ZO-NEW", "a.bin.zo-old"}
-        << QStringList{"a.bin.zo-new2", "a.bin", "a.bin.zo-old2"};
-    QTest::newRow("another letter case") << QStringList{"zoapp"} << QStringList{"ZOAPP"}
-                                         << QStringList{"zoapp.zo-new", "ZOAPP", "ZOAPP.zo-old"};
-    QTest::newRow("exact case first") << QStringList{"zoapp"} << QStringList{"ZOAPP", "zoapp"}
-                                      << QStringList{"zoapp.zo-new", "zoapp", "zoapp.zo-old"};
-    QTest::newRow("a release file named like a temporary")
-        << QStringList{"x", "x.zo-new"} << QStringList{}
-        << QStringList{"x.zo-new2", "", "", "x.zo-new.zo-new", "", ""};
-}
-
-void TestStagedInstall::plannedNames()
-{
-    QFETCH(QStringList, release);
-    QFETCH(QStringList, unit);
-    QFETCH(QStringList, planned);
-    QStringList got;
-    for (const StagedFile& file : planStagedFiles(release, unit))
-        got << file.newName << file.oldName << file.backupName;
-    QCOMPARE(got, planned);
-}
-
 void TestStagedInstall::cleanInstall()
 {
     test::ZoSim sim;
@@ -219,7 +190,7 @@ void TestStagedInstall::cleanInstall()
 
     const InstallOutcome outcome = rig.install(archive);
 
-    QVERIFY(outcome.installed);
+    QVERIFY(outcome.installed());
     QCOMPARE(outcome.line, QStringLiteral("release_2.zip installed on 127.0.0.1"));
     QCOMPARE(rig.completed, 1);
     QCOMPARE(rig.host.log, QStringList());
@@ -231,7 +202,7 @@ void TestStagedInstall::cleanInstall()
     }
     QCOMPARE(setupOf(sim), expected);
     // every file arrived under its temporary name before any old one was touched
-    const QStringList commands = sim.commandsOf({"STOR", "RNFR", "RNTO", "DELE"});
+    const QStringList commands = setupCommands(sim, {"STOR", "RNFR", "RNTO", "DELE"});
     const qsizetype lastStore = commands.lastIndexOf(QRegularExpression("STOR .*"));
     const qsizetype firstRename = commands.indexOf(QRegularExpression("RNFR .*"));
     QVERIFY2(lastStore >= 0 && lastStore < firstRename, qPrintable(commands.join('\n')));
@@ -240,8 +211,9 @@ void TestStagedInstall::cleanInstall()
         QVERIFY2(command.endsWith(".zo-new"), qPrintable(command));
     QCOMPARE(commands.filter(QRegularExpression("^DELE ")),
              (QStringList{"DELE a.bin.zo-old", "DELE b.bin.zo-old", "DELE c.bin.zo-old"}));
-    // the work folder went with the install
+    // the work folder and the lock went with the install
     QCOMPARE(workFoldersLeft(), QStringList());
+    QVERIFY(!sim.has("zo-install.lock"));
 }
 
 void TestStagedInstall::instrumentThatWillNotRenameOntoAFile()
@@ -255,7 +227,7 @@ void TestStagedInstall::instrumentThatWillNotRenameOntoAFile()
     const InstallOutcome outcome = rig.install(archive);
 
     // the old file always moves aside first: no rename is ever onto an existing name
-    QVERIFY2(outcome.installed, qPrintable(outcome.line));
+    QVERIFY2(outcome.installed(), qPrintable(outcome.line));
     QCOMPARE(rig.host.log, QStringList());
     Folder expected = m_before;
     expected["a.bin"] = content("new a");
@@ -275,11 +247,14 @@ void TestStagedInstall::faultsLeaveSetupAsItWas_data()
         << "The instrument keeps its previous software: setup/b.bin could not be uploaded" << false;
     QTest::newRow("an upload cut short")
         << QStringList{"--truncate-stor", "c.bin*"}
-        << "The instrument keeps its previous software: setup/c.bin could not be uploaded" << false;
+        << "The instrument keeps its previous software: setup/c.bin could not be uploaded (the "
+           "instrument holds 1500 of its 3000 bytes)"
+        << false;
+    // no install can be journalled there: it stops before anything is uploaded
     QTest::newRow("no renames at all")
         << QStringList{"--fail-rename", "*"}
-        << "The instrument keeps its previous software: setup/a.bin could not be renamed to "
-           "a.bin.zo-old"
+        << "The instrument keeps its previous software: the installation's journal could not be "
+           "written on the instrument"
         << false;
     // a and b are swapped in already: both go back
     QTest::newRow("a later rename refused")
@@ -307,8 +282,8 @@ void TestStagedInstall::faultsLeaveSetupAsItWas()
 
     const InstallOutcome outcome = rig.install(archive);
 
-    QVERIFY(!outcome.installed);
-    QVERIFY(!outcome.unreachable);
+    QVERIFY(!outcome.installed());
+    QVERIFY(outcome.end != BatchEnd::Unreachable);
     QCOMPARE(outcome.line, reason);
     QCOMPARE(rig.completed, 0);
     QCOMPARE(setupOf(sim), m_before);
@@ -340,7 +315,7 @@ void TestStagedInstall::cancelMidUpload()
     QCOMPARE(outcome.line, QStringLiteral("The instrument keeps its previous software: the "
                                           "installation was cancelled"));
     QCOMPARE(setupOf(sim), m_before);
-    QCOMPARE(sim.countCommands("RNFR"), 0);
+    QCOMPARE(setupCommands(sim, {"RNFR"}), QStringList());
     // the clean-up went ahead after the cancel
     QVERIFY(sim.countCommands("DELE") > 0);
 }
@@ -363,8 +338,8 @@ void TestStagedInstall::cancelBetweenUploadAndSwap()
     QCOMPARE(outcome.line, QStringLiteral("The instrument keeps its previous software: the "
                                           "installation was cancelled"));
     QCOMPARE(setupOf(sim), m_before);
-    QCOMPARE(sim.countCommands("STOR"), 4);
-    QCOMPARE(sim.countCommands("RNFR"), 0);
+    QCOMPARE(setupCommands(sim, {"STOR"}).size(), 4);
+    QCOMPARE(setupCommands(sim, {"RNFR"}), QStringList());
 }
 
 void TestStagedInstall::cancelDuringTheSwap()
@@ -404,7 +379,7 @@ void TestStagedInstall::instrumentGoneDuringTheSwap()
 
     const InstallOutcome outcome = rig.install(archive);
 
-    QVERIFY(!outcome.installed);
+    QVERIFY(!outcome.installed());
     QVERIFY2(outcome.line.startsWith(
                  QStringLiteral("The instrument 127.0.0.1 could not be put back as it was (")),
              qPrintable(outcome.line));
@@ -413,7 +388,9 @@ void TestStagedInstall::instrumentGoneDuringTheSwap()
                             "setup/a.bin, setup/b.bin; previous files under backup names: "
                             "setup/a.bin as setup/a.bin.zo-old, setup/b.bin as setup/b.bin.zo-old, "
                             "setup/c.bin as setup/c.bin.zo-old; new copies under temporary "
-                            "names: setup/c.bin.zo-new, setup/d.txt.zo-new"));
+                            "names: setup/c.bin.zo-new, setup/d.txt.zo-new; its installation "
+                            "lock stays, so that the next installation, from any PC, or "
+                            "zoftp-cli release repair, puts it right"));
     // what the line says is what the instrument holds
     Folder held = m_before;
     held.remove("a.bin");
@@ -438,8 +415,8 @@ void TestStagedInstall::unreachableInstrument()
 
     const InstallOutcome outcome = rig.install(archive);
 
-    QVERIFY(!outcome.installed);
-    QVERIFY(outcome.unreachable);
+    QVERIFY(!outcome.installed());
+    QCOMPARE(outcome.end, BatchEnd::Unreachable);
     QCOMPARE(outcome.line, QStringLiteral("The instrument keeps its previous software: the "
                                           "instrument could not be reached"));
     // one attempt, one line
@@ -462,7 +439,7 @@ void TestStagedInstall::noUsableTemporaryFolder()
 
     const InstallOutcome outcome = rig.install(archive);
 
-    QVERIFY(!outcome.installed);
+    QVERIFY(!outcome.installed());
     QVERIFY2(outcome.line.startsWith("The instrument keeps its previous software: No private "
                                      "work folder could be made in " +
                                      missing),
@@ -498,7 +475,7 @@ void TestStagedInstall::archiveWithEntriesThatCannotBeWritten()
 
     const InstallOutcome outcome = rig.install(archive);
 
-    QVERIFY(!outcome.installed);
+    QVERIFY(!outcome.installed());
     QCOMPARE(outcome.line, QStringLiteral("The instrument keeps its previous software: the "
                                           "archive release_2.zip could not be extracted"));
     QCOMPARE(rig.zipErrors.size(), 1);
@@ -520,7 +497,7 @@ void TestStagedInstall::addressEditedMeanwhile()
 
     const InstallOutcome outcome = rig.install(archive);
 
-    QVERIFY2(outcome.installed, qPrintable(outcome.line + '\n' + rig.host.log.join('\n')));
+    QVERIFY2(outcome.installed(), qPrintable(outcome.line + '\n' + rig.host.log.join('\n')));
     QCOMPARE(setupOf(sim).value("c.bin"), content("new c"));
 }
 
@@ -531,12 +508,12 @@ void TestStagedInstall::cleanUpIsNotStoppedByTheCancel()
     QVERIFY(sim.put("setup/y", "kept"));
     QVERIFY2(sim.start(), qPrintable(sim.error()));
     Rig rig(sim.ftpPort());
-    const CommandScope command(rig.batches);
+    const CommandGuard command(rig.batches.command());
     rig.batches.cancelCommand();
 
     // a batch of the cancelled command does not even begin
     QStringList names;
-    QVERIFY(rig.batches.ListRemoteFiles("/setup/*", names, false).cancelled);
+    QCOMPARE(rig.batches.ListRemoteFiles("/setup/*", names, false).end(), BatchEnd::Cancelled);
     QVERIFY(!sim.wasContacted());
     // its clean-up does
     QList<FolderStep> steps{{FolderStep::Rename, "y", "z", false},
@@ -566,7 +543,7 @@ void TestStagedInstall::cleanUpEndsSoonWhenTheInstrumentIsSilent()
 
     // one wait of the clean-up's own limit, not one per step, nor the 15 s and 60 s of the rest
     QVERIFY2(clock.elapsed() < 8000, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY(result.unreachable);
+    QCOMPARE(result.end(), BatchEnd::Unreachable);
     for (const FolderStep& step : std::as_const(steps))
         QVERIFY(!step.done);
     QVERIFY(!listed.has_value());

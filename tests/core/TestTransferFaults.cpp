@@ -7,6 +7,7 @@
 #include "TransferRig.h"
 #include "ZoSim.h"
 #include "core/device/DeviceBatches.h"
+#include "core/engine/CurlRequest.h"
 #include "core/engine/TWebCopy.h"
 
 #include <QCoreApplication>
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void sessionFailureCauses_data();
     void sessionFailureCauses();
     void refusedCommandsGiveTheirReply();
+    void refusedOptionFailsTheRequest();
     void localFileFailureSaysWhy();
     void endlessDownloadStops_data();
     void endlessDownloadStops();
@@ -104,13 +106,14 @@ void TestTransferFaults::sessionFailureCauses()
     const QString local = freshFolder(QStringLiteral("causes"));
 
     QStringList names;
-    QVERIFY(rig.batches.ListRemoteFiles(QStringLiteral("screendumps/*"), names, false).unreachable);
+    QCOMPARE(rig.batches.ListRemoteFiles(QStringLiteral("screendumps/*"), names, false).end(),
+             BatchEnd::Unreachable);
     QCOMPARE(rig.host.errorLog, QStringList{"Cannot connect to FTP server 127.0.0.1: " + cause});
 
     rig.host.errorLog.clear();
     const BatchResult result = rig.batches.TransferFiles(local, QStringLiteral("screendumps\\"),
                                                          {"a.bmp", "b.bmp"}, false);
-    QVERIFY(result.unreachable);
+    QCOMPARE(result.end(), BatchEnd::Unreachable);
     QCOMPARE(result.failureCause, cause);
     QCOMPARE(rig.host.errorLog, (QStringList{"Cannot connect to FTP server 127.0.0.1: " + cause,
                                              "Failed FTP download: screendumps/a.bmp: " + cause,
@@ -151,6 +154,41 @@ void TestTransferFaults::refusedCommandsGiveTheirReply()
     QCOMPARE(rig.host.errorLog.size(), 1);
     QVERIFY2(rig.host.errorLog.first().startsWith("Failed FTP download: setup/gone.bin: 550 "),
              qPrintable(rig.host.errorLog.first()));
+}
+
+void TestTransferFaults::refusedOptionFailsTheRequest()
+{
+    // an option libcurl refuses (here a negative reply limit) is not left out: the request is
+    // not made, and fails with which option and why
+    test::ZoSim sim;
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    CurlTransfer session({});
+    ItemJob job;
+    job.protocol = wpFtpDelete;
+    job.host = QStringLiteral("127.0.0.1");
+    job.port = sim.ftpPort();
+    job.user = QStringLiteral("zouser");
+    job.password = QStringLiteral("quillmont");
+    CurlRequest request;
+    session.prepare(request, job);
+    setOption(request.curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, -1L);
+    // an option taken afterwards changes nothing of that
+    setOption(request.curl, CURLOPT_URL, ftpUrl(job, QStringLiteral("/")).constData());
+    setOption(request.curl, CURLOPT_NOBODY, 1L);
+
+    QCOMPARE(session.perform(request), int(CURLE_BAD_FUNCTION_ARGUMENT));
+    QCOMPARE(session.reportFtpFailure(request, job, QStringLiteral("deleting")),
+             QStringLiteral("libcurl refused its option CURLOPT_SERVER_RESPONSE_TIMEOUT: a "
+                            "libcurl function was given a bad argument"));
+    QVERIFY(!sim.wasContacted());
+
+    // the next request of the session is set up afresh
+    CurlRequest next;
+    session.prepare(next, job);
+    setOption(next.curl, CURLOPT_URL, ftpUrl(job, QStringLiteral("/")).constData());
+    setOption(next.curl, CURLOPT_NOBODY, 1L);
+    QCOMPARE(session.perform(next), int(CURLE_OK));
+    QVERIFY(sim.wasContacted());
 }
 
 void TestTransferFaults::localFileFailureSaysWhy()
@@ -206,7 +244,7 @@ void TestTransferFaults::endlessDownloadStops()
     const BatchResult result = rig.batches.TransferFiles(
         local, QStringLiteral("screendumps\\"), names, false, listed ? sizes : QList<qint64>{});
     QCOMPARE(result.failed, 1);
-    QVERIFY(!result.lostContact);
+    QVERIFY(result.end() != BatchEnd::LostContact);
     QCOMPARE(leftovers(local, {"kept.bmp"}), QStringList{});
     QCOMPARE(rig.host.errorLog,
              (QStringList{"Stopped the download of screendumps/dump.bmp: the instrument 127.0.0.1 "

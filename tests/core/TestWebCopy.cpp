@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QTcpServer>
 #include <QtTest>
 
@@ -32,6 +33,7 @@ private Q_SLOTS:
     void listedSizesSpareTheSizeQuestion();
     void pathsRelativeAndRooted();
     void uploadCreatesMissingFolders();
+    void uploadProgressCountsWhatArrived();
     void emptyBatchContactsNothing();
     void unreachableInstrument();
     void silentListenerTimesOut();
@@ -288,6 +290,35 @@ void TestWebCopy::uploadCreatesMissingFolders()
     QVERIFY(m_sim.has("setup/zoapp"));
 }
 
+void TestWebCopy::uploadProgressCountsWhatArrived()
+{
+    // a slow instrument: the whole file fits in the sockets' buffers long before it has it
+    test::ZoSim sim({QStringLiteral("--rate"), QStringLiteral("300000")});
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    Rig rig(sim.ftpPort());
+    const QString local = freshFolder(QStringLiteral("slow-upload"));
+    const int size = 700000;
+    QVERIFY(test::writeFile(local + QStringLiteral("big.bin"), pattern(size)));
+    QStringList early; // progress that claimed the whole file while the instrument had less
+    int reports = 0;
+    QObject::connect(
+        &rig.webCopy, &TWebCopy::OnCopyProgress, &rig.webCopy,
+        [&](int, quint64 moved, quint64 total) {
+            ++reports;
+            const qint64 held = QFileInfo(sim.pathOf("up/big.bin")).size();
+            if (total > 0 && moved >= total && held < size)
+                early << QStringLiteral("%1 of %2 with %3 there").arg(moved).arg(total).arg(held);
+        });
+
+    QVERIFY(
+        rig.batches.TransferFiles(local, QStringLiteral("up\\"), {"big.bin"}, true).succeeded());
+
+    QCOMPARE(early, QStringList());
+    QVERIFY(reports >= 2);
+    // once the instrument has confirmed it, the file counts whole
+    QCOMPARE(rig.lastProgress, std::make_pair(quint64(size), quint64(size)));
+}
+
 void TestWebCopy::emptyBatchContactsNothing()
 {
     Rig rig(m_sim.ftpPort());
@@ -313,7 +344,7 @@ void TestWebCopy::unreachableInstrument()
 
     const BatchResult result = rig.batches.TransferFiles(local, QStringLiteral("screendumps\\"),
                                                          {"a.bmp", "b.bmp", "c.bmp"}, false);
-    QVERIFY(result.unreachable);
+    QCOMPARE(result.end(), BatchEnd::Unreachable);
     QCOMPARE(result.failed, 3);
     // one connection attempt: the failure ends the batch
     QCOMPARE(rig.started, QList<int>{0});
@@ -330,7 +361,8 @@ void TestWebCopy::unreachableInstrument()
     // a listing reports the connection failure but adds no line of its own
     rig.host.errorLog.clear();
     QStringList names;
-    QVERIFY(rig.batches.ListRemoteFiles(QStringLiteral("reports/*"), names, true).unreachable);
+    QCOMPARE(rig.batches.ListRemoteFiles(QStringLiteral("reports/*"), names, true).end(),
+             BatchEnd::Unreachable);
     QCOMPARE(rig.host.errorLog,
              QStringList{"Cannot connect to FTP server 127.0.0.1: connection refused"});
     QCOMPARE(rig.host.errorPageShown, 2);
@@ -338,7 +370,8 @@ void TestWebCopy::unreachableInstrument()
     // an address that is no host name at all is just as unreachable
     rig.host.errorLog.clear();
     rig.host.address = QStringLiteral("192.168.0./x@127.0.0.1");
-    QVERIFY(rig.batches.ListRemoteFiles(QStringLiteral("reports/*"), names, true).unreachable);
+    QCOMPARE(rig.batches.ListRemoteFiles(QStringLiteral("reports/*"), names, true).end(),
+             BatchEnd::Unreachable);
     QCOMPARE(rig.host.errorLog.first(),
              QStringLiteral("Cannot connect to FTP server 192.168.0./x@127.0.0.1: that is no "
                             "usable address"));
@@ -356,7 +389,7 @@ void TestWebCopy::silentListenerTimesOut()
     QStringList names;
     const BatchResult result =
         rig.batches.ListRemoteFiles(QStringLiteral("reports/*"), names, true);
-    QVERIFY(result.unreachable);
+    QCOMPARE(result.end(), BatchEnd::Unreachable);
     QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(rig.host.errorLog,
              QStringList{"Cannot connect to FTP server 127.0.0.1: no answer within 1.5 s"});
@@ -401,10 +434,8 @@ void TestWebCopy::instrumentLostMidBatch()
     QCOMPARE(sim.countCommands(QStringLiteral("RETR")), 1);
     QCOMPARE(rig.started, QList<int>{0});
     QCOMPARE(result.failed, 3);
-    QVERIFY(result.lostContact);
     // an instrument that answered and then fell silent was reached
-    QVERIFY(!result.unreachable);
-    QVERIFY(!result.cancelled);
+    QCOMPARE(result.end(), BatchEnd::LostContact);
     QCOMPARE(test::readFile(local + QStringLiteral("big.bmp")), QByteArray("older copy"));
     QCOMPARE(leftovers(local, {"big.bmp"}), QStringList{});
     QFETCH(QString, message);
@@ -436,7 +467,7 @@ void TestWebCopy::cancelStopsTheBatch()
                                                          {"a.bmp", "b.bmp"}, false);
     QVERIFY(sinceCancel.isValid());
     QVERIFY2(sinceCancel.elapsed() < 3000, qPrintable(QString::number(sinceCancel.elapsed())));
-    QVERIFY(result.cancelled);
+    QCOMPARE(result.end(), BatchEnd::Cancelled);
     QCOMPARE(result.failed, 2);
     QCOMPARE(rig.started, QList<int>{0});
     QVERIFY(rig.done.isEmpty());
@@ -556,8 +587,9 @@ void TestWebCopy::replaceWhereRenamesCannotReplace_data()
     QTest::addColumn<QByteArray>("held");
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<QString>("message");
+    // the copy that could not take the name is of no use on the instrument
     const QString kept = "The instrument 127.0.0.1 kept its old /system.cfg: the new copy arrived "
-                         "as /system.cfg.upload but could not replace it";
+                         "as /system.cfg.upload but could not replace it; the new copy was removed";
     // the old file goes only once the new copy is complete and has taken its name
     QTest::newRow("no rename onto a file")
         << QStringList{"--no-rename-over"} << QStringList{"system.cfg"} << QByteArray("new config")
@@ -573,18 +605,19 @@ void TestWebCopy::replaceWhereRenamesCannotReplace_data()
         << QStringList{"STOR system.cfg.upload", "SIZE system.cfg.upload", "DELE system.cfg.upload"}
         << "The instrument 127.0.0.1 holds 5 of the 10 bytes sent as /system.cfg.upload";
     QTest::newRow("new copy cannot be renamed")
-        << QStringList{"--fail-rename", "*.upload"}
-        << QStringList{"system.cfg", "system.cfg.upload"} << QByteArray("old config")
+        << QStringList{"--fail-rename", "*.upload"} << QStringList{"system.cfg"}
+        << QByteArray("old config")
         << QStringList{"STOR system.cfg.upload",   "SIZE system.cfg.upload",
                        "RNFR system.cfg.upload",   "RNFR system.cfg",
                        "RNTO system.cfg.previous", "RNFR system.cfg.upload",
-                       "RNFR system.cfg.previous", "RNTO system.cfg"}
+                       "RNFR system.cfg.previous", "RNTO system.cfg",
+                       "DELE system.cfg.upload"}
         << kept;
     QTest::newRow("old file cannot be moved aside")
         << QStringList{"--no-rename-over", "--fail-rename", "system.cfg"}
-        << QStringList{"system.cfg", "system.cfg.upload"} << QByteArray("old config")
+        << QStringList{"system.cfg"} << QByteArray("old config")
         << QStringList{"STOR system.cfg.upload", "SIZE system.cfg.upload", "RNFR system.cfg.upload",
-                       "RNTO system.cfg", "RNFR system.cfg"}
+                       "RNTO system.cfg",        "RNFR system.cfg",        "DELE system.cfg.upload"}
         << kept;
     QTest::newRow("neither can take the name")
         << QStringList{"--fail-rename", "*.upload", "--fail-rename", "*.previous"}

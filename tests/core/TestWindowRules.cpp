@@ -3,6 +3,7 @@
 // page and the versions of the About box, and the folders a command may leave behind.
 
 #include "TestEnvironment.h"
+#include "core/device/CommandProgress.h"
 #include "core/device/DeviceBatches.h"
 #include "core/files/NewFolders.h"
 #include "core/pages/CommandOutcomes.h"
@@ -16,6 +17,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QtTest>
 #include <curl/curl.h>
 #include <zip.h>
@@ -23,6 +25,7 @@
 using namespace zo;
 
 Q_DECLARE_METATYPE(zo::BatchResult)
+Q_DECLARE_METATYPE(zo::BatchEnd)
 
 namespace {
 
@@ -51,17 +54,21 @@ private Q_SLOTS:
     void logFileAppendsAndRotates();
     void logFileThatCannotBeWritten();
     void savedLines();
-    void malformedSettingsLines_data();
-    void malformedSettingsLines();
-    void damagedCopyNeverReplacesAnEarlierOne();
+    void unreadableSettingsKeptAside_data();
+    void unreadableSettingsKeptAside();
+    void largeUnreadableSettingsKeptInPart();
     void storedBoolean_data();
     void storedBoolean();
     void fittedPicture_data();
     void fittedPicture();
-    void commandOutcome_data();
-    void commandOutcome();
-    void deleteOutcome_data();
-    void deleteOutcome();
+    void endText_data();
+    void endText();
+    void endPrecedence_data();
+    void endPrecedence();
+    void deleteEndText_data();
+    void deleteEndText();
+    void commandProgress_data();
+    void commandProgress();
     void aboutTextNamesTheLoadedVersions();
     void helpPageNamesTheFolders();
     void newFoldersGoWhenLeftEmpty();
@@ -182,50 +189,74 @@ void TestWindowRules::savedLines()
     QVERIFY(saveLines(nowhere, {"x"}).startsWith(QStringLiteral("Cannot save ") + nowhere));
 }
 
-void TestWindowRules::malformedSettingsLines_data()
+void TestWindowRules::unreadableSettingsKeptAside_data()
 {
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QList<int>>("malformed");
-    QTest::newRow("as written") << QByteArray("[CvRemoteSkt]\nFormVersion=0\n"
-                                              "ZoIPAddress.Items=127.0.0.1, 127.0.0.5\n"
-                                              "Geometry=@ByteArray(\\x1\\xd9)\n")
-                                << QList<int>{};
-    QTest::newRow("empty file") << QByteArray() << QList<int>{};
-    QTest::newRow("comments and blank lines, CR LF")
-        << QByteArray("; note\r\n# note\r\n\r\n  \r\n[General]\r\nA = 1\r\n") << QList<int>{};
-    QTest::newRow("empty value") << QByteArray("[a]\nText=\n") << QList<int>{};
-    QTest::newRow("a line without =")
-        << QByteArray("[a]\nA=1\nbroken line\nB=2\n") << QList<int>{3};
-    QTest::newRow("no key") << QByteArray("[a]\n=1\n  =2\n") << QList<int>{2, 3};
-    QTest::newRow("unclosed section") << QByteArray("[CvRemoteSkt\nA=1\n") << QList<int>{1};
-    QTest::newRow("empty section") << QByteArray("[]\n") << QList<int>{1};
-    QTest::newRow("raw control character")
-        << QByteArray("[a]\nA=1\x1b[2J\nB=\t2\n", 17) << QList<int>{2};
-    QTest::newRow("cut off in the middle") << QByteArray("[a]\nA=1\nZoIPAddr") << QList<int>{3};
-    QTest::newRow("nul bytes") << QByteArray("[a]\n\0\0\0\n", 8) << QList<int>{2};
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("kept");
+    QByteArray noise;
+    for (int index = 0; index < 4096; ++index)
+        noise += static_cast<char>((index * 151 + 7) % 256);
+    const QByteArray sound = "[CvRemoteSkt]\nFormVersion=0\nZoIPAddress.Items=127.0.0.1\n";
+    QTest::newRow("as written") << sound << false;
+    QTest::newRow("empty file") << QByteArray() << false;
+    // an empty history as the store writes it is no damage
+    QTest::newRow("empty history")
+        << QByteArray("[CvRemoteSkt]\nZoIPAddress.Items=@Invalid()\n") << false;
+    // lines the store skips cost nothing that could be read
+    QTest::newRow("a line without =") << sound + "this line was cut here\n" << false;
+    QTest::newRow("a value that does not decode")
+        << sound + "FormVersion=@Variant(\\0\\0\\0\\x7f\\0\\0\\0)\n"
+        << false;
+    QTest::newRow("a broken section header") << QByteArray("[CvRemoteSkt\nA=1\n") << true;
+    QTest::newRow("noise") << noise << true;
+    QTest::newRow("zeros") << QByteArray(64, '\0') << true;
+    QTest::newRow("someone else's settings") << QByteArray("[General]\nColour=blue\n") << true;
 }
 
-void TestWindowRules::malformedSettingsLines()
+void TestWindowRules::unreadableSettingsKeptAside()
 {
-    QFETCH(QByteArray, text);
-    QFETCH(QList<int>, malformed);
-    QCOMPARE(zo::malformedSettingsLines(text), malformed);
-}
-
-void TestWindowRules::damagedCopyNeverReplacesAnEarlierOne()
-{
-    const QString folder = test::testHome() + QStringLiteral("/damaged/");
+    QFETCH(QByteArray, content);
+    QFETCH(bool, kept);
+    const QString folder = test::testHome() + QStringLiteral("/unreadable/");
     QDir(folder).removeRecursively();
-    QVERIFY(QDir().mkpath(folder));
     const QString file = folder + QStringLiteral("FTPClient.conf");
-    QCOMPARE(damagedCopyPath(file), file + ".damaged");
-    QVERIFY(test::writeFile(file + ".damaged", "first"));
-    QCOMPARE(damagedCopyPath(file), file + ".damaged.2");
-    QVERIFY(test::writeFile(file + ".damaged.2", "second"));
-    QCOMPARE(damagedCopyPath(file), file + ".damaged.3");
-    for (int number = 3; number <= kMaxDamagedCopies; ++number)
-        QVERIFY(test::writeFile(file + QStringLiteral(".damaged.%1").arg(number), "x"));
-    QCOMPARE(damagedCopyPath(file), QString());
+    QVERIFY(test::writeFile(file, content));
+
+    QString notice;
+    {
+        QSettings settings(file, QSettings::IniFormat);
+        notice = keepUnreadableSettings(settings);
+    }
+    QCOMPARE(!notice.isEmpty(), kept);
+    QCOMPARE(QFileInfo::exists(file + ".damaged"), kept);
+    if (!kept)
+        return;
+    QVERIFY2(notice.contains(file + ".damaged"), qPrintable(notice));
+    QCOMPARE(test::readFile(file + ".damaged"), content);
+    // told once: a second start with the same file keeps no second copy and says nothing
+    QVERIFY(test::writeFile(file, content));
+    QSettings again(file, QSettings::IniFormat);
+    QCOMPARE(keepUnreadableSettings(again), QString());
+    QCOMPARE(QDir(folder).entryList(QDir::Files).size(), 2);
+}
+
+void TestWindowRules::largeUnreadableSettingsKeptInPart()
+{
+    // a file of something else altogether, far larger than settings ever are
+    const QString folder = test::testHome() + QStringLiteral("/large/");
+    QDir(folder).removeRecursively();
+    const QString file = folder + QStringLiteral("FTPClient.conf");
+    QByteArray junk(3 * kKeptSettingsLimit, Qt::Uninitialized);
+    for (qsizetype at = 0; at < junk.size(); ++at)
+        junk[at] = static_cast<char>((at * 131 + at / 977) & 0xFF);
+    QVERIFY(test::writeFile(file, junk));
+
+    QSettings settings(file, QSettings::IniFormat);
+    const QString notice = keepUnreadableSettings(settings);
+    QVERIFY2(notice.contains(
+                 QStringLiteral("first %1 bytes of %2").arg(kKeptSettingsLimit).arg(junk.size())),
+             qPrintable(notice));
+    QCOMPARE(test::readFile(file + ".damaged"), junk.left(kKeptSettingsLimit));
 }
 
 void TestWindowRules::storedBoolean_data()
@@ -286,39 +317,81 @@ void TestWindowRules::fittedPicture()
         QVERIFY(QRect(QPoint(0, 0), area).contains(fitted));
 }
 
-void TestWindowRules::commandOutcome_data()
+void TestWindowRules::endText_data()
 {
     QTest::addColumn<BatchResult>("result");
+    QTest::addColumn<bool>("logged");
     QTest::addColumn<QString>("expected");
     BatchResult fine;
     fine.items = 4;
     BatchResult failed = fine;
     failed.failed = 1;
+    failed.failureCause = QStringLiteral("550 No such file");
+    BatchResult silent = failed;
+    silent.failureCause.clear();
     BatchResult unreachable = failed;
-    unreachable.unreachable = true;
+    unreachable.stop = BatchEnd::Unreachable;
     BatchResult cancelled = fine;
-    cancelled.cancelled = true;
+    cancelled.stop = BatchEnd::Cancelled;
     BatchResult refused;
-    refused.refused = true;
-    QTest::newRow("done") << fine << "4 screen dumps fetched";
-    QTest::newRow("an item failed") << failed << "Failed: see FTP Error Log";
-    QTest::newRow("unreachable") << unreachable << "Failed: see FTP Error Log";
-    QTest::newRow("cancelled") << cancelled << "ABORTED!";
-    QTest::newRow("refused") << refused << "Failed: see FTP Error Log";
+    refused.stop = BatchEnd::Refused;
+    QTest::newRow("done") << fine << false << "4 screen dumps fetched";
+    QTest::newRow("an item failed, logged") << failed << true << "Failed: see FTP Error Log";
+    // nothing in the log tells why: the text does
+    QTest::newRow("an item failed, not logged") << failed << false << "Failed: 550 No such file";
+    QTest::newRow("no cause known") << silent << false << "Failed: the instrument gave no reason";
+    QTest::newRow("unreachable") << unreachable << true << "Failed: see FTP Error Log";
+    QTest::newRow("cancelled") << cancelled << true << "ABORTED!";
+    QTest::newRow("refused")
+        << refused << false
+        << "Another transfer is still running: wait for it to finish, or cancel it, then try again";
 }
 
-void TestWindowRules::commandOutcome()
+void TestWindowRules::endText()
 {
     QFETCH(BatchResult, result);
+    QFETCH(bool, logged);
     QFETCH(QString, expected);
-    QCOMPARE(zo::commandOutcome(result, texts::kScreenDumpsFetched.arg(4)), expected);
+    QCOMPARE(zo::endText(result, texts::kScreenDumpsFetched.arg(4), logged), expected);
     QCOMPARE(counted(0, "1 thing", "%1 things", "nothing"), QStringLiteral("nothing"));
     QCOMPARE(counted(0, "1 thing", "%1 things"), QStringLiteral("0 things"));
     QCOMPARE(counted(1, "1 thing", "%1 things", "nothing"), QStringLiteral("1 thing"));
     QCOMPARE(counted(12, "1 thing", "%1 things", "nothing"), QStringLiteral("12 things"));
 }
 
-void TestWindowRules::deleteOutcome_data()
+void TestWindowRules::endPrecedence_data()
+{
+    QTest::addColumn<QList<BatchEnd>>("ends"); // of the batches of one command, in order
+    QTest::addColumn<BatchEnd>("expected");
+    using enum BatchEnd;
+    QTest::newRow("all done") << QList<BatchEnd>{Done, Done} << Done;
+    QTest::newRow("a failure") << QList<BatchEnd>{Done, Failed, Done} << Failed;
+    QTest::newRow("cancelled after a failure") << QList<BatchEnd>{Failed, Cancelled} << Cancelled;
+    QTest::newRow("lost, then cancelled") << QList<BatchEnd>{LostContact, Cancelled} << LostContact;
+    QTest::newRow("cancelled, then unreachable")
+        << QList<BatchEnd>{Cancelled, Unreachable} << Unreachable;
+    QTest::newRow("refused") << QList<BatchEnd>{Unreachable, Refused} << Refused;
+}
+
+void TestWindowRules::endPrecedence()
+{
+    QFETCH(QList<BatchEnd>, ends);
+    QFETCH(BatchEnd, expected);
+    BatchResult command;
+    for (const BatchEnd end : ends) {
+        BatchResult batch;
+        batch.items = 1;
+        if (end == BatchEnd::Failed)
+            batch.failed = 1;
+        else
+            batch.stop = end;
+        command += batch;
+    }
+    QCOMPARE(command.end(), expected);
+    QCOMPARE(command.succeeded(), expected == BatchEnd::Done);
+}
+
+void TestWindowRules::deleteEndText_data()
 {
     QTest::addColumn<int>("items");
     QTest::addColumn<int>("failed");
@@ -337,7 +410,7 @@ void TestWindowRules::deleteOutcome_data()
     QTest::newRow("listing failed") << 1 << 1 << 0 << false << "Failed: see FTP Error Log";
 }
 
-void TestWindowRules::deleteOutcome()
+void TestWindowRules::deleteEndText()
 {
     QFETCH(int, items);
     QFETCH(int, failed);
@@ -347,8 +420,78 @@ void TestWindowRules::deleteOutcome()
     BatchResult result;
     result.items = items;
     result.failed = failed;
-    result.unreachable = unreachable;
-    QCOMPARE(zo::deleteOutcome(result, asked, QStringLiteral("all")), expected);
+    if (unreachable)
+        result.stop = BatchEnd::Unreachable;
+    QCOMPARE(zo::deleteEndText(result, asked, QStringLiteral("all"), true), expected);
+}
+
+void TestWindowRules::commandProgress_data()
+{
+    // steps: "batch SIZE,SIZE" (-1 unknown), "start INDEX", "move MOVED/TOTAL@MS",
+    // "end ok@MS" or "end failed@MS"; the text is taken at nowMs
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<qint64>("nowMs");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QString>("expected");
+    const QStringList firstDone = {"batch 1000000,1000000", "start 0", "move 1000000/1000000@1000",
+                                   "end ok@1000",           "start 1", "move 500000/1000000@2000"};
+    QTest::newRow("one of two done, the second half way")
+        << firstDone << qint64(2000) << true << "1.5 MB of 2.0 MB, 500.0 kB/s, 1 s left";
+    QTest::newRow("the speed falls while nothing moves")
+        << firstDone << qint64(3000) << true << "1.5 MB of 2.0 MB, 250.0 kB/s, 2 s left";
+    QTest::newRow("a stall leaves no speed to tell")
+        << firstDone << qint64(9000) << true << "1.5 MB of 2.0 MB";
+    QTest::newRow("ended: no speed") << firstDone << qint64(2000) << false << "1.5 MB of 2.0 MB";
+    QTest::newRow("a size told by the transfer")
+        << QStringList{"batch -1", "start 0", "move 0/0@0", "move 250000/1000000@500"}
+        << qint64(500) << true << "0.2 MB of 1.0 MB, 500.0 kB/s, 2 s left";
+    // done is never rounded up to the total before it is reached
+    QTest::newRow("the last bytes")
+        << QStringList{"batch 1000000", "start 0", "move 999999/1000000@1000"} << qint64(1000)
+        << false << "0.9 MB of 1.0 MB";
+    QTest::newRow("all done") << QStringList{"batch 1000000", "start 0", "move 1000000/1000000@10",
+                                             "end ok@10"}
+                              << qint64(10) << false << "1.0 MB";
+    QTest::newRow("a failed item keeps its place in the total")
+        << QStringList{"batch 1000,1000", "start 0",           "move 500/1000@10", "end failed@10",
+                       "start 1",         "move 1000/1000@20", "end ok@20"}
+        << qint64(20) << false << "1.0 kB of 2.0 kB";
+    QTest::newRow("batches add up") << QStringList{"batch 500",  "start 0", "end ok@0",
+                                                   "batch 1500", "start 0", "move 700/1500@0"}
+                                    << qint64(0) << false << "1.2 kB of 2.0 kB";
+    QTest::newRow("listings and deletes move nothing")
+        << QStringList{"batch 0,0", "start 0", "end ok@5"} << qint64(5) << true << "";
+}
+
+void TestWindowRules::commandProgress()
+{
+    QFETCH(QStringList, steps);
+    QFETCH(qint64, nowMs);
+    QFETCH(bool, running);
+    QFETCH(QString, expected);
+    CommandProgress progress;
+    static const QRegularExpression step(
+        QStringLiteral(R"(^(batch|start|move|end) ([-\d,]+|ok|failed)(?:/(\d+))?(?:@(\d+))?$)"));
+    for (const QString& text : steps) {
+        const QRegularExpressionMatch match = step.match(text);
+        QVERIFY2(match.hasMatch(), qPrintable(text));
+        const QString verb = match.captured(1);
+        const qint64 at = match.captured(4).toLongLong();
+        if (verb == "batch") {
+            QList<qint64> sizes;
+            for (const QString& size : match.captured(2).split(','))
+                sizes << size.toLongLong();
+            progress.addBatch(sizes);
+        } else if (verb == "start") {
+            progress.itemStarted(match.captured(2).toInt());
+        } else if (verb == "move") {
+            progress.itemMoved(match.captured(2).toULongLong(), match.captured(3).toULongLong(),
+                               at);
+        } else {
+            progress.itemEnded(match.captured(2) == "ok", at);
+        }
+    }
+    QCOMPARE(commandProgressText(progress, nowMs, running), expected);
 }
 
 void TestWindowRules::aboutTextNamesTheLoadedVersions()

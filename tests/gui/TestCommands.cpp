@@ -320,6 +320,7 @@ void TestCommands::anotherCommandIsRefused()
 
     int questionsBeforePress = -1;
     bool done = false;
+    QString message;
     QObject::connect(form.WebCopy, &TWebCopy::OnFileStart, &form, [&](int) {
         if (done)
             return;
@@ -327,12 +328,20 @@ void TestCommands::anotherCommandIsRefused()
         questionsBeforePress = static_cast<int>(dialogs.requests.size());
         sim.clearLog();
         pressButton(form, pressed);
+        message = form.StatusBar->currentMessage();
     });
+    const QString startedCaption = started == Command::GetAll     ? QStringLiteral("Get All")
+                                   : started == Command::CopyToZo ? QStringLiteral("Copy to Zo")
+                                                                  : QStringLiteral("Get Latest");
     pressButton(form, started);
 
     QVERIFY(done);
-    // refused with one line, asking nothing, leaving its own page as it was
+    // refused with one line, and a word in the status bar where the user looks, asking nothing,
+    // leaving its own page as it was
     QCOMPARE(form.ErrorLog->lines().filter(kRefused).size(), 1);
+    QCOMPARE(message, QStringLiteral("Not started: \"%1\" is still running").arg(startedCaption));
+    // once the running command has ended, the reason is no longer true and makes way
+    QCOMPARE(form.StatusBar->currentMessage(), QString());
     QCOMPARE(dialogs.requests.size(), questionsBeforePress);
     QVERIFY2(!touched(sim, pressed), qPrintable(sim.log().join('\n')));
     QCOMPARE(form.ReportList->lines(), QStringList{"from before"});
@@ -359,7 +368,7 @@ void TestCommands::anotherCommandIsRefused()
         QFAIL("no such row");
     }
     QVERIFY(!form.Busy);
-    QCOMPARE(form.RunningCommand, WindowCommand::None);
+    QCOMPARE(form.runningCommand(), WindowCommand::None);
 }
 
 void TestCommands::cancelHoldsForTheWholeCommand()
@@ -427,7 +436,8 @@ void TestCommands::pressAfterAnInstallAsksFirst()
 
     // one install; a second would have had to be answered Yes
     QCOMPARE(form.StatusBar->panelText(0), QStringLiteral("release_3.zip installed on 127.0.0.1"));
-    QCOMPARE(sim.countCommands(QStringLiteral("STOR")), 2);
+    QCOMPARE(sim.commandArguments(QStringLiteral("STOR")).filter(QStringLiteral(".zo-new")).size(),
+             2);
     QVERIFY(dialogs.requests.size() <= 2);
     for (const MessageRequest& request : std::as_const(dialogs.requests))
         QCOMPARE(request.defaultButton, MessageButton::No);
@@ -495,7 +505,7 @@ void TestCommands::questionsAnsweredNo()
         QCOMPARE(sim.commandsOf({"DELE", "STOR", "RNFR", "RETR"}), QStringList());
     else
         QVERIFY(!sim.wasContacted());
-    QCOMPARE(form.RunningCommand, WindowCommand::None);
+    QCOMPARE(form.runningCommand(), WindowCommand::None);
     QCOMPARE(form.ErrorLog->lines(), QStringList());
 }
 
@@ -572,6 +582,17 @@ void TestCommands::unreachableInstrumentIsTriedOnce()
     QCOMPARE(log.last(), QStringLiteral("The instrument keeps its previous software: the "
                                         "instrument could not be reached"));
     QCOMPARE(form.StatusBar->panelText(0), log.last());
+
+    // read whole: cut with "…" where the window is narrow, and then whole in the tooltip
+    form.resize(form.minimumSizeHint());
+    QTRY_VERIFY(form.StatusBar->shownText(0) != log.last());
+    QVERIFY2(form.StatusBar->shownText(0).endsWith(QChar(0x2026)),
+             qPrintable(form.StatusBar->shownText(0)));
+    QVERIFY(log.last().startsWith(form.StatusBar->shownText(0).chopped(1)));
+    QCOMPARE(form.StatusBar->panelToolTip(0), log.last());
+    form.resize(1600, form.height());
+    QTRY_COMPARE(form.StatusBar->shownText(0), log.last());
+    QCOMPARE(form.StatusBar->panelToolTip(0), QString());
 }
 
 ZO_GUI_TEST_MAIN(TestCommands)

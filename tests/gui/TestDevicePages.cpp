@@ -31,6 +31,8 @@
 
 using namespace zo;
 
+Q_DECLARE_METATYPE(zo::MessageButton)
+
 namespace {
 
 const QString kHost = QStringLiteral("127.0.0.1");
@@ -78,6 +80,7 @@ private Q_SLOTS:
     void getConfigFile_data();
     void getConfigFile();
     void putWithoutLocalCopy();
+    void putSendsTheLocalCopy_data();
     void putSendsTheLocalCopy();
     void failedPutKeepsTheInstrumentsFile_data();
     void failedPutKeepsTheInstrumentsFile();
@@ -243,14 +246,23 @@ void TestDevicePages::getConfigFile_data()
     QTest::addColumn<QByteArray>("remote");
     QTest::addColumn<QByteArray>("local");
     QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QByteArray>("kept"); // the copy kept under a dated name, empty for none
+    QTest::addColumn<QString>("outcome"); // how the status bar begins
     QTest::newRow("new address") << QByteArray("name=zo\n") << QByteArray()
-                                 << QByteArray("name=zo\n");
-    QTest::newRow("older copy replaced")
+                                 << QByteArray("name=zo\n") << QByteArray() << "system.cfg fetched";
+    QTest::newRow("older copy replaced, and kept")
         << QByteArray("name=new\n") << QByteArray("name=older, and longer\n")
-        << QByteArray("name=new\n");
+        << QByteArray("name=new\n") << QByteArray("name=older, and longer\n")
+        << "system.cfg fetched; the copy it replaced is kept as system ";
+    QTest::newRow("the same again keeps no copy")
+        << QByteArray("name=same\n") << QByteArray("name=same\n") << QByteArray("name=same\n")
+        << QByteArray() << "system.cfg fetched";
+    // the status says why it failed: no line in the log tells
     QTest::newRow("missing remote keeps the older copy")
-        << QByteArray() << QByteArray("name=older\n") << QByteArray("name=older\n");
-    QTest::newRow("missing remote, no copy") << QByteArray() << QByteArray() << QByteArray();
+        << QByteArray() << QByteArray("name=older\n") << QByteArray("name=older\n") << QByteArray()
+        << "Failed: 550 ";
+    QTest::newRow("missing remote, no copy")
+        << QByteArray() << QByteArray() << QByteArray() << QByteArray() << "Failed: 550 ";
 }
 
 void TestDevicePages::getConfigFile()
@@ -258,10 +270,13 @@ void TestDevicePages::getConfigFile()
     QFETCH(QByteArray, remote);
     QFETCH(QByteArray, local);
     QFETCH(QByteArray, expected);
+    QFETCH(QByteArray, kept);
+    QFETCH(QString, outcome);
     if (!remote.isEmpty())
         QVERIFY(m_loginInZo.put("system.cfg", remote));
     QVERIFY(m_loginInZo.put("zo/system.cfg", "the login folder's"));
-    const QString localCopy = test::deviceDirOf(kHost) + QStringLiteral("system.cfg");
+    const QString deviceDir = test::deviceDirOf(kHost);
+    const QString localCopy = deviceDir + QStringLiteral("system.cfg");
     if (!local.isEmpty())
         QVERIFY(test::writeFile(localCopy, local));
     test::WindowRig rig(m_loginInZo, {.arguments = {QStringLiteral("-M")}});
@@ -270,11 +285,18 @@ void TestDevicePages::getConfigFile()
     test::press(form, form.Manufacturing, form.GetConfigFile);
 
     // the address's folder is there only when it holds a copy
-    QCOMPARE(QFileInfo(test::deviceDirOf(kHost)).isDir(), !expected.isEmpty());
-    QCOMPARE(test::entriesOf(test::deviceDirOf(kHost)),
-             expected.isEmpty() ? QStringList{} : QStringList{"system.cfg"});
+    QCOMPARE(QFileInfo(deviceDir).isDir(), !expected.isEmpty());
+    const QStringList keptCopies =
+        QDir(deviceDir).entryList({QStringLiteral("system *.cfg")}, QDir::Files);
+    QCOMPARE(test::entriesOf(deviceDir).size(),
+             (expected.isEmpty() ? 0 : 1) + (kept.isEmpty() ? 0 : 1));
+    QCOMPARE(keptCopies.size(), kept.isEmpty() ? 0 : 1);
+    if (!kept.isEmpty())
+        QCOMPARE(test::readFile(deviceDir + keptCopies.first()), kept);
     QCOMPARE(test::readFile(localCopy), expected);
     QCOMPARE(m_loginInZo.get("zo/system.cfg"), QByteArray("the login folder's"));
+    QVERIFY2(form.StatusBar->panelText(0).startsWith(outcome),
+             qPrintable(form.StatusBar->panelText(0)));
     QCOMPARE(form.ErrorLog->lines(), QStringList{});
     QCOMPARE(form.MainPager->currentWidget(), form.Manufacturing);
 }
@@ -298,48 +320,113 @@ void TestDevicePages::putWithoutLocalCopy()
     QVERIFY(!QFileInfo::exists(test::deviceDirOf(kHost)));
 }
 
+void TestDevicePages::putSendsTheLocalCopy_data()
+{
+    QTest::addColumn<MessageButton>("answer");
+    QTest::newRow("yes") << MessageButton::Yes;
+    QTest::newRow("no sends nothing") << MessageButton::No;
+}
+
 void TestDevicePages::putSendsTheLocalCopy()
 {
-    QVERIFY(m_loginInZo.put("system.cfg", "name=old, longer than the new one\n"));
+    QFETCH(MessageButton, answer);
+    const QByteArray unitsOwn = "name=old, serial 4711, calibration\n";
+    QVERIFY(m_loginInZo.put("system.cfg", unitsOwn));
     QVERIFY(m_loginInZo.put("zo/system.cfg", "the login folder's"));
-    QVERIFY(test::writeFile(test::deviceDirOf(kHost) + "system.cfg", "name=new\n"));
+    const QString deviceDir = test::deviceDirOf(kHost);
+    QVERIFY(test::writeFile(deviceDir + "system.cfg", "name=new\n"));
+    const QDateTime written = QFileInfo(deviceDir + "system.cfg").lastModified();
     test::WindowRig rig(m_loginInZo, {.arguments = {QStringLiteral("-M")}});
     TZoFtpForm& form = rig.form();
+    test::DialogRecorder dialogs;
+    dialogs.answers << answer;
 
     test::press(form, form.Manufacturing, form.PutConfigFile);
 
+    // which file, of when and how large, goes to which unit; No is the default
+    QVERIFY(dialogs.confirmedOnce("Replace system.cfg on the instrument 127.0.0.1?\n"));
+    const QString question = dialogs.texts().first();
+    QVERIFY2(question.contains(QDir::toNativeSeparators(deviceDir + "system.cfg") + " of " +
+                               written.toString("yyyy-MM-dd HH:mm:ss") + ", 9 bytes"),
+             qPrintable(question));
+    if (answer == MessageButton::No) {
+        QVERIFY(!m_loginInZo.wasContacted());
+        QCOMPARE(m_loginInZo.get("system.cfg"), unitsOwn);
+        QCOMPARE(test::entriesOf(deviceDir), QStringList{"system.cfg"});
+        return;
+    }
     QCOMPARE(m_loginInZo.get("system.cfg"), QByteArray("name=new\n"));
     QCOMPARE(m_loginInZo.filesIn(""), QStringList{"system.cfg"});
     QCOMPARE(m_loginInZo.get("zo/system.cfg"), QByteArray("the login folder's"));
-    QCOMPARE(test::readFile(test::deviceDirOf(kHost) + "system.cfg"), QByteArray("name=new\n"));
+    QCOMPARE(test::readFile(deviceDir + "system.cfg"), QByteArray("name=new\n"));
+    // the unit's own file is kept on the PC under a dated name
+    const QStringList kept =
+        QDir(deviceDir).entryList({QStringLiteral("system *.cfg")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(test::readFile(deviceDir + kept.first()), unitsOwn);
+    QCOMPARE(form.StatusBar->panelText(0),
+             "system.cfg sent; the instrument's previous one is kept as " + kept.first());
     QCOMPARE(form.ErrorLog->lines(), QStringList{});
     QCOMPARE(form.MainPager->currentWidget(), form.Manufacturing);
+
+    // a second Put in the same second keeps its own copy: none is written over
+    dialogs.answers << MessageButton::Yes;
+    QVERIFY(m_loginInZo.put("system.cfg", "name=changed on the unit\n"));
+    test::press(form, form.Manufacturing, form.PutConfigFile);
+    const QStringList bothKept =
+        QDir(deviceDir).entryList({QStringLiteral("system *.cfg")}, QDir::Files);
+    QCOMPARE(bothKept.size(), 2);
+    QCOMPARE(test::readFile(deviceDir + kept.first()), unitsOwn);
+    QStringList contents;
+    for (const QString& name : bothKept)
+        contents << QString::fromUtf8(test::readFile(deviceDir + name));
+    QVERIFY(contents.contains(QStringLiteral("name=changed on the unit\n")));
 }
 
 void TestDevicePages::failedPutKeepsTheInstrumentsFile_data()
 {
     QTest::addColumn<QStringList>("fault");
-    QTest::newRow("upload refused") << QStringList{"--fail-stor", "system.cfg.upload"};
-    QTest::newRow("upload cut short") << QStringList{"--truncate-stor", "system.cfg.upload"};
+    QTest::addColumn<bool>("sent"); // whether the new copy was sent at all
+    QTest::newRow("upload refused") << QStringList{"--fail-stor", "system.cfg.upload"} << true;
+    QTest::newRow("upload cut short")
+        << QStringList{"--truncate-stor", "system.cfg.upload"} << true;
+    // what cannot be kept first is not replaced
+    QTest::newRow("the unit's file cannot be fetched") << QStringList{"--drop-after", "4"} << false;
 }
 
 void TestDevicePages::failedPutKeepsTheInstrumentsFile()
 {
     QFETCH(QStringList, fault);
+    QFETCH(bool, sent);
     test::ZoSim sim(fault);
     QVERIFY(sim.put("system.cfg", "name=old\n"));
     QVERIFY2(sim.start(), qPrintable(sim.error()));
-    QVERIFY(test::writeFile(test::deviceDirOf(kHost) + "system.cfg", "name=new, never arrives\n"));
+    const QString deviceDir = test::deviceDirOf(kHost);
+    QVERIFY(test::writeFile(deviceDir + "system.cfg", "name=new, never arrives\n"));
     test::WindowRig rig(sim, {.arguments = {QStringLiteral("-M")}});
     TZoFtpForm& form = rig.form();
+    test::DialogRecorder dialogs;
+    dialogs.answers << MessageButton::Yes;
 
     test::press(form, form.Manufacturing, form.PutConfigFile);
 
     QCOMPARE(sim.get("system.cfg"), QByteArray("name=old\n"));
-    QCOMPARE(sim.commandArguments(QStringLiteral("STOR")), QStringList{"system.cfg.upload"});
+    QCOMPARE(sim.commandArguments(QStringLiteral("STOR")),
+             sent ? QStringList{"system.cfg.upload"} : QStringList{});
     // the instrument's file is never deleted; a half-sent copy does not stay behind
     QVERIFY(!sim.commandArguments(QStringLiteral("DELE")).contains(QStringLiteral("system.cfg")));
     QCOMPARE(sim.filesIn(""), QStringList{"system.cfg"});
+    QCOMPARE(test::readFile(deviceDir + "system.cfg"), QByteArray("name=new, never arrives\n"));
+    // the status says why, and what the unit keeps
+    const QString outcome = form.StatusBar->panelText(0);
+    QVERIFY2(outcome.startsWith(QStringLiteral("Failed: ")), qPrintable(outcome));
+    if (!sent) {
+        QVERIFY2(outcome.contains(QStringLiteral("nothing was sent, the instrument keeps its "
+                                                 "file")),
+                 qPrintable(outcome));
+        QCOMPARE(QDir(deviceDir).entryList({QStringLiteral("system *.cfg")}, QDir::Files),
+                 QStringList{});
+    }
     // without Busy the failure is not reported and the page stays
     QVERIFY(!form.ErrorLog->lines().join('\n').contains(QStringLiteral("Failed FTP upload")));
     QCOMPARE(form.MainPager->currentWidget(), form.Manufacturing);

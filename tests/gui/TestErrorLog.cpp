@@ -374,13 +374,15 @@ void TestErrorLog::otherCommandsSayWhatTheyDid()
     QCOMPARE(statusBar(form), QStringLiteral("3 report folders listed||text"));
     test::press(form, form.Manufacturing, form.GetConfigFile);
     QCOMPARE(statusBar(form), QStringLiteral("system.cfg fetched||text"));
+    test::DialogRecorder answers;
+    answers.answers = {MessageButton::Yes, MessageButton::Yes};
     test::press(form, form.Manufacturing, form.PutConfigFile);
-    QCOMPARE(statusBar(form), QStringLiteral("system.cfg sent||text"));
+    QVERIFY2(statusBar(form).startsWith(
+                 "system.cfg sent; the instrument's previous one is kept as system "),
+             qPrintable(statusBar(form)));
     QCOMPARE(m_sim.get("system.cfg"), QByteArray("name=zo\n"));
 
     // the instrument holds none of the recovery files: the count says so
-    test::DialogRecorder answers;
-    answers.answers = {MessageButton::Yes, MessageButton::Yes};
     test::press(form, form.Manufacturing, form.DeleteRecoveryFiles);
     QCOMPARE(statusBar(form), QStringLiteral("0 of 14 deleted: the instrument refused the others "
                                              "or did not have them||text"));

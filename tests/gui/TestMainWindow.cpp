@@ -166,6 +166,21 @@ void TestMainWindow::controlsHaveTheirNamesAndInitialTexts()
           "JvFormStorage", "JvAppRegistryStorage", "ExeInfo", "VideoStandard"})
         QVERIFY2(form.findChild<QObject*>(QLatin1String(name)), name);
 
+    // each control is of the class its member declares: the picture box, the top panel
+    for (const auto& [name, type] : {std::pair{"ScreenDumpImage", "zo::PictureBox"},
+                                     {"TopPanel", "zo::ResizeNotifier"},
+                                     {"ScreenDumpImageHolder", "zo::ResizeNotifier"},
+                                     {"StatusBar", "zo::OfficeStatusBar"},
+                                     {"SoftwareReleases", "zo::ListBox"},
+                                     {"VideoStandard", "zo::PanelBar"}}) {
+        const QObject* found = form.findChild<QObject*>(QLatin1String(name));
+        QVERIFY2(found, name);
+        QCOMPARE(found->metaObject()->className(), type);
+    }
+    QCOMPARE(static_cast<QObject*>(form.ScreenDumpImage),
+             form.findChild<QObject*>("ScreenDumpImage"));
+    QCOMPARE(static_cast<QObject*>(form.TopPanel), form.findChild<QObject*>("TopPanel"));
+
     // the sorted list boxes sort without regard to letter case
     form.ReportList->addLines({"b", "C", "a"});
     QCOMPARE(form.ReportList->lines(), (QStringList{"a", "b", "C"}));

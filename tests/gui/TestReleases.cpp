@@ -20,6 +20,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDateTime>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -38,7 +39,8 @@ namespace {
 const QString kDownloadCompleted = QStringLiteral("Download Completed");
 const QString kUploadCompleted = QStringLiteral("Upload Completed");
 const QString kAborted = QStringLiteral("ABORTED!");
-const QString kCopyToZoAfterwards = QStringLiteral("Copy To Zo");
+// the caption stays as designed after a press: it was "Copy To Zo" after the first
+const QString kCopyToZo = QStringLiteral("Copy to Zo");
 
 QString softwareFolder()
 {
@@ -146,6 +148,14 @@ QByteArray noiseBlock(int seed = 0)
     return data;
 }
 
+// The arguments of one command, without those of the install's journal.
+QStringList setupArguments(const test::ZoSim& sim, const QString& command)
+{
+    QStringList arguments = sim.commandArguments(command);
+    arguments.removeIf([](const QString& name) { return name.startsWith("journal"); });
+    return arguments;
+}
+
 } // namespace
 
 class TestReleases : public QObject
@@ -164,12 +174,14 @@ private Q_SLOTS:
     void manifestDownloadFails_data();
     void manifestDownloadFails();
     void failedArchiveDownload();
-    void getLatestRefusedWhileItRuns();
+    void getLatestCancelledByItsButton();
+    void closingDuringGetLatest();
 
     void cancelDuringUpload();
     void cancelDuringExtraction();
     void failedUploadIsNotCompleted();
     void instrumentThatCannotRename();
+    void installHeldByAnother();
     void corruptArchiveChangesNothing_data();
     void corruptArchiveChangesNothing();
     void hostileArchiveIsRefused();
@@ -272,7 +284,7 @@ void TestReleases::getLatestThenCopyToZo()
     QVERIFY2(shown.indexOf(kUploadCompleted) > shown.indexOf("Upload File 4 of 4: "),
              qPrintable(shown.join('|')));
     QCOMPARE(form.StatusBar->panelText(0), QStringLiteral("release_2.zip installed on 127.0.0.1"));
-    QCOMPARE(form.CopySwToZo->text(), kCopyToZoAfterwards);
+    QCOMPARE(form.CopySwToZo->text(), kCopyToZo);
     QVERIFY(!form.Busy);
     QVERIFY(form.RefreshList->isEnabled());
     QCOMPARE(form.ErrorLog->lines(), QStringList());
@@ -289,8 +301,10 @@ void TestReleases::getLatestThenCopyToZo()
     const QByteArray notes = m_sim.get("setup/notes.txt");
     QVERIFY2(notes == "first" || notes == "second", notes.constData());
     // the old copies went only once the new ones had their names
-    QCOMPARE(m_sim.commandArguments("DELE"), (QStringList{"readme.txt.zo-old", "zoapp.zo-old"}));
-    QCOMPARE(m_sim.countCommands("STOR"), 4);
+    QCOMPARE(setupArguments(m_sim, "DELE"), (QStringList{"readme.txt.zo-old", "zoapp.zo-old"}));
+    QCOMPARE(setupArguments(m_sim, "STOR").size(), 4);
+    // the install's lock went with it
+    QVERIFY(!m_sim.has("zo-install.lock"));
     QCOMPARE(workFoldersLeft(), QStringList());
 }
 
@@ -441,33 +455,78 @@ void TestReleases::failedArchiveDownload()
     QVERIFY(!form.Busy);
 }
 
-void TestReleases::getLatestRefusedWhileItRuns()
+void TestReleases::getLatestCancelledByItsButton()
 {
-    test::WindowRig rig(m_sim);
-    const QString served = m_sim.webRoot() + "/Software/zo/release_2.zip";
+    test::ZoSim sim({QStringLiteral("--web-rate"), QStringLiteral("400000")});
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    const QString served = sim.webRoot() + "/Software/zo/release_2.zip";
     QCOMPARE(test::writeZip(served, {{"a.bin", "a", ZipEntry::Stored, 3 * 1024 * 1024}}),
              QString());
-    const QByteArray archive = test::readFile(served);
-    QVERIFY(publish(m_sim, m_sim.httpUrl("Software/zo/release_2.exe")));
+    QVERIFY(publish(sim, sim.httpUrl("Software/zo/release_2.exe")));
+    QVERIFY(test::writeFile(softwareFolder() + "release_2.zip", "the copy kept before"));
+    test::WindowRig rig(sim);
     TZoFtpForm& form = rig.form();
-    int pressedAgain = 0;
-    QObject::connect(form.WebCopy, &TWebCopy::OnFileStart, &form, [&](int) {
-        ++pressedAgain;
-        QTest::mouseClick(form.RefreshList, Qt::LeftButton);
-    });
+    QString captionWhileRunning;
+    bool pressedAgain = false;
+    QObject::connect(form.WebCopy, &TWebCopy::OnCopyProgress, &form,
+                     [&](int, quint64 size, quint64) {
+                         const bool archive =
+                             form.WebCopy->Items[0].URL.endsWith(QStringLiteral("release_2.zip"));
+                         if (pressedAgain || !archive || size == 0)
+                             return;
+                         pressedAgain = true;
+                         captionWhileRunning = form.RefreshList->text();
+                         QVERIFY(form.RefreshList->isEnabled());
+                         QTest::mouseClick(form.RefreshList, Qt::LeftButton);
+                     });
 
     QTest::mouseClick(form.RefreshList, Qt::LeftButton);
-    QCOMPARE(pressedAgain, 2);
-    QCOMPARE(form.ErrorLog->count(), 2);
-    for (const QString& line : form.ErrorLog->lines())
-        QVERIFY2(line.startsWith("Another transfer is still running"), qPrintable(line));
-    // both downloads ran to their end, each once
-    QCOMPARE(httpGets(m_sim),
-             (QStringList{"/Software/zo/setup3.ini", "/Software/zo/release_2.zip"}));
-    QCOMPARE(test::readFile(softwareFolder() + "release_2.zip"), archive);
-    QCOMPARE(form.SoftwareReleases->selectedLine(), QStringLiteral("release_2.zip"));
-    QCOMPARE(form.StatusBar->panelText(0), kDownloadCompleted);
+
+    QVERIFY(pressedAgain);
+    QCOMPARE(captionWhileRunning, QStringLiteral("Cancel"));
+    QCOMPARE(form.RefreshList->text(), QStringLiteral("Get Latest"));
+    QCOMPARE(form.StatusBar->panelText(0), kAborted);
+    // the folder is as it was: the copy kept before, and nothing half-fetched beside it
+    QCOMPARE(test::entriesOf(softwareFolder()), QStringList{"release_2.zip"});
+    QCOMPARE(test::readFile(softwareFolder() + "release_2.zip"),
+             QByteArray("the copy kept before"));
+    // a cancel is no failure: nothing in the log, no box, the page stays
+    QCOMPARE(form.ErrorLog->lines(), QStringList());
+    QCOMPARE(form.MainPager->currentWidget(), form.SoftwareUpdate);
     QVERIFY(!form.Busy);
+    QCOMPARE(form.runningCommand(), WindowCommand::None);
+}
+
+void TestReleases::closingDuringGetLatest()
+{
+    test::ZoSim sim({QStringLiteral("--web-rate"), QStringLiteral("400000")});
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    QCOMPARE(test::writeZip(sim.webRoot() + "/Software/zo/release_2.zip",
+                            {{"a.bin", "a", ZipEntry::Stored, 3 * 1024 * 1024}}),
+             QString());
+    QVERIFY(publish(sim, sim.httpUrl("Software/zo/release_2.exe")));
+    test::WindowRig rig(sim);
+    TZoFtpForm& form = rig.form();
+    test::DialogRecorder dialogs;
+    dialogs.answers << MessageButton::Yes;
+    bool closed = false;
+    QObject::connect(
+        form.WebCopy, &TWebCopy::OnCopyProgress, &form, [&](int, quint64 size, quint64) {
+            if (closed || size == 0 || !form.WebCopy->Items[0].URL.endsWith(QStringLiteral(".zip")))
+                return;
+            closed = true;
+            form.close();
+        });
+
+    QTest::mouseClick(form.RefreshList, Qt::LeftButton);
+
+    // the question says what stopping leaves: nothing on the instrument, nothing half-fetched
+    QVERIFY(closed);
+    QVERIFY(dialogs.confirmedOnce("\"Get Latest\" is still running. Stop it and close the "
+                                  "window?\n\nA file it is fetching is not kept: the files on "
+                                  "this PC stay as they were."));
+    QTRY_VERIFY(!form.isVisible());
+    QCOMPARE(test::entriesOf(softwareFolder()), QStringList());
 }
 
 void TestReleases::cancelDuringUpload()
@@ -504,13 +563,13 @@ void TestReleases::cancelDuringUpload()
     QCOMPARE(form.StatusBar->panelText(0),
              QStringLiteral("The instrument keeps its previous software: the installation was "
                             "cancelled"));
-    QCOMPARE(form.CopySwToZo->text(), kCopyToZoAfterwards);
+    QCOMPARE(form.CopySwToZo->text(), kCopyToZo);
     QVERIFY(!form.Busy);
     QVERIFY(form.RefreshList->isEnabled());
     QCOMPARE(failedLines(form), QStringList());
     QCOMPARE(workFoldersLeft(), QStringList());
     // the upload stopped at its first file, and no part of it took a release file's name
-    QCOMPARE(sim.countCommands("STOR"), 1);
+    QCOMPARE(setupArguments(sim, "STOR").size(), 1);
     QVERIFY(!sim.has("setup/first.bin"));
     QVERIFY(!sim.has("setup/second.bin"));
     // nor does the half-sent copy stay behind under its temporary name
@@ -555,7 +614,7 @@ void TestReleases::cancelDuringExtraction()
              QStringLiteral("The instrument keeps its previous software: the installation was "
                             "cancelled"));
     QCOMPARE(form.StatusBar->progressStyle(), PanelStyle::Text);
-    QCOMPARE(form.CopySwToZo->text(), kCopyToZoAfterwards);
+    QCOMPARE(form.CopySwToZo->text(), kCopyToZo);
     QVERIFY(!form.Busy);
     QVERIFY(form.RefreshList->isEnabled());
     QCOMPARE(workFoldersLeft(), QStringList());
@@ -592,7 +651,7 @@ void TestReleases::failedUploadIsNotCompleted()
     // the file that did arrive never took its name
     QCOMPARE(sim.filesIn("setup"), QStringList{"zoapp"});
     QCOMPARE(sim.get("setup/zoapp"), QByteArray("old app"));
-    QCOMPARE(form.CopySwToZo->text(), kCopyToZoAfterwards);
+    QCOMPARE(form.CopySwToZo->text(), kCopyToZo);
     QVERIFY(!form.Busy);
     QCOMPARE(workFoldersLeft(), QStringList());
 }
@@ -602,7 +661,7 @@ void TestReleases::instrumentThatCannotRename()
     QCOMPARE(test::writeZip(softwareFolder() + "release_4.zip",
                             {{"zoapp", "new app"}, {"fpga/top.bin", "new bitstream"}}),
              QString());
-    test::ZoSim sim({QStringLiteral("--fail-rename"), QStringLiteral("*")});
+    test::ZoSim sim({QStringLiteral("--fail-rename"), QStringLiteral("top.bin")});
     QVERIFY(sim.put("setup/top.bin", "old bitstream"));
     QVERIFY(sim.put("setup/zoapp", "old app"));
     QVERIFY2(sim.start(), qPrintable(sim.error()));
@@ -624,6 +683,40 @@ void TestReleases::instrumentThatCannotRename()
     QCOMPARE(sim.filesIn("setup"), (QStringList{"top.bin", "zoapp"}));
     QCOMPARE(sim.get("setup/top.bin"), QByteArray("old bitstream"));
     QCOMPARE(sim.get("setup/zoapp"), QByteArray("old app"));
+    QVERIFY(!form.Busy);
+}
+
+void TestReleases::installHeldByAnother()
+{
+    QCOMPARE(test::writeZip(softwareFolder() + "release_4.zip", {{"zoapp", "new app"}}), QString());
+    QVERIFY(m_sim.put("setup/zoapp", "old app"));
+    // another PC's install, which moved its journal a minute ago
+    const QDateTime began = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const QByteArray time = began.toString(Qt::ISODate).toUtf8();
+    QVERIFY(m_sim.put("zo-install.lock/journal",
+                      "zo-install-journal 1\nphase=upload\nrelease=release_3.zip\n"
+                      "computer=BENCH-7\nprogram=zoftp%201.5.0.0\nowner=b\nbegan=" +
+                          time + "\nupdated=" + time + "\nfile=zoapp/zoapp.zo-new//\nend\n"));
+    test::WindowRig rig(m_sim);
+    TZoFtpForm& form = rig.form();
+    clickRelease(form, "release_4.zip");
+
+    test::DialogRecorder dialogs;
+    dialogs.answers << MessageButton::Yes;
+    QTest::mouseClick(form.CopySwToZo, Qt::LeftButton);
+
+    // an error box names when and where the other install began; nothing was sent
+    const QString outcome = "Nothing was installed: another installation holds the instrument: "
+                            "begun " +
+                            began.toString("yyyy-MM-dd HH:mm") +
+                            " UTC on BENCH-7 (zoftp 1.5.0.0), installing release_3.zip";
+    QCOMPARE(dialogs.requests.size(), 2);
+    QCOMPARE(dialogs.requests[1].text, outcome);
+    QCOMPARE(dialogs.requests[1].icon, MessageIcon::Error);
+    QCOMPARE(form.StatusBar->panelText(0), outcome);
+    QCOMPARE(m_sim.countCommands("STOR"), 0);
+    QCOMPARE(m_sim.get("setup/zoapp"), QByteArray("old app"));
+    QVERIFY(m_sim.has("zo-install.lock/journal"));
     QVERIFY(!form.Busy);
 }
 
@@ -667,7 +760,7 @@ void TestReleases::corruptArchiveChangesNothing()
     QCOMPARE(form.StatusBar->panelText(0),
              QStringLiteral("The instrument keeps its previous software: the archive "
                             "release_8.zip could not be extracted"));
-    QCOMPARE(form.CopySwToZo->text(), kCopyToZoAfterwards);
+    QCOMPARE(form.CopySwToZo->text(), kCopyToZo);
     QVERIFY(!form.Busy);
     QVERIFY(form.RefreshList->isEnabled());
     QCOMPARE(workFoldersLeft(), QStringList());

@@ -213,6 +213,8 @@ void TestSettings::itemFailedAfterConnectingAddsItsHost()
     test::WindowRig rig(sim, {.arguments = {QStringLiteral("-M")}});
     TZoFtpForm& form = rig.form();
     form.MainPager->setCurrentWidget(form.Manufacturing);
+    test::DialogRecorder dialogs;
+    dialogs.answers << MessageButton::Yes; // the question before "Put"
 
     QTest::mouseClick(put ? form.PutConfigFile : form.GetConfigFile, Qt::LeftButton);
 

@@ -1,5 +1,6 @@
-// A damaged settings file: every value that can be read is used, the file as it was is kept
-// beside it before anything is written over it, and the user is told once.
+// A damaged settings file: every value that can be read is used; a file that cannot be read is
+// kept beside it once before anything is written over it, and the user is told once. A fresh
+// profile is no damage.
 
 #include "DialogRecorder.h"
 #include "KeptSettings.h"
@@ -22,11 +23,12 @@ using zo::test::settingsFile;
 
 namespace {
 
-// What the window tells once of a damaged settings file.
+// What the window tells once of a settings file it cannot read.
 QString damageNotice(const QString& copy)
 {
-    return QStringLiteral("The settings in %1 were damaged. The window uses the values that "
-                          "could be read, and the file as it was is kept as %2.")
+    return QStringLiteral("The settings in %1 could not be read. The window starts with the "
+                          "values it could read and saves sound settings when it closes; the "
+                          "file as it was is kept as %2.")
         .arg(settingsFile(), copy);
 }
 
@@ -40,6 +42,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void freshProfileStartedTwice();
     void damagedStore_data();
     void damagedStore();
     void oneBadLineKeepsTheRest_data();
@@ -58,22 +61,40 @@ void TestSettingsDamage::cleanup()
     if (QFileInfo(settingsFile()).isDir())
         QDir(settingsFile()).removeRecursively();
     QFile::remove(settingsFile());
+    QFile::remove(settingsFile() + ".damaged");
+}
+
+void TestSettingsDamage::freshProfileStartedTwice()
+{
+    // closed before anything was used, then started again: an empty history is no damage
+    for (int run = 0; run < 2; ++run) {
+        test::DialogRecorder dialogs;
+        TZoFtpForm form({});
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(keptState(form), firstRunState());
+        QTest::qWait(50);
+        QVERIFY(form.close());
+        QCOMPARE(dialogs.texts(), QStringList{});
+    }
+    QVERIFY(QFileInfo(settingsFile()).isFile());
     const QFileInfo file(settingsFile());
-    for (const QString& copy :
-         file.dir().entryList({file.fileName() + QStringLiteral(".damaged*")}, QDir::Files))
-        QFile::remove(file.dir().filePath(copy));
+    QCOMPARE(file.dir().entryList({file.fileName() + QStringLiteral("*")}, QDir::Files),
+             QStringList{file.fileName()});
 }
 
 void TestSettingsDamage::damagedStore_data()
 {
     QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("unreadable");
     QTest::addColumn<bool>("folder");
     QTest::addColumn<bool>("saved");
-    // a damaged file is kept as a copy and the user told of it; a folder is no damaged file
+    // a file that cannot be read is kept as a copy and the user told of it; values that do not
+    // decode are only skipped; a folder is no damaged file
     QByteArray noise;
     for (int index = 0; index < 4096; ++index)
         noise += static_cast<char>((index * 151 + 7) % 256);
-    QTest::newRow("noise") << noise << false << true;
+    QTest::newRow("noise") << noise << true << false << true;
     QTest::newRow("damaged values")
         << QByteArray("[CvRemoteSkt]\n"
                       "FormVersion=@Variant(\\0\\0\\0\\x7f\\0\\0\\0)\n"
@@ -84,13 +105,14 @@ void TestSettingsDamage::damagedStore_data()
                       "ZoIPAddress.ItemIndex=@Variant(\\0\\0\\0\\xff\\xff)\n"
                       "ZoIPAddress.Text=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x5junk)\n"
                       "VideoStandard.TopPanel=@Variant(\\0\\0\\0\\x2\\0\\0)\n")
-        << false << true;
-    QTest::newRow("a folder in its place") << QByteArray() << true << false;
+        << false << false << true;
+    QTest::newRow("a folder in its place") << QByteArray() << false << true << false;
 }
 
 void TestSettingsDamage::damagedStore()
 {
     QFETCH(QByteArray, content);
+    QFETCH(bool, unreadable);
     QFETCH(bool, folder);
     QFETCH(bool, saved);
     QFile::remove(settingsFile());
@@ -108,8 +130,10 @@ void TestSettingsDamage::damagedStore()
         QCOMPARE(keptState(form), firstRunState());
         QCOMPARE(form.geometry(), firstRunGeometry(form));
         QVERIFY(!form.isMaximized() && !form.isMinimized());
-        if (folder) {
+        if (!unreadable) {
+            QTest::qWait(50);
             QCOMPARE(told.texts(), QStringList{});
+            QVERIFY(!QFileInfo::exists(settingsFile() + ".damaged"));
         } else {
             QTRY_COMPARE(told.texts(), QStringList{damageNotice(settingsFile() + ".damaged")});
             QCOMPARE(told.requests.first().icon, MessageIcon::Error);
@@ -141,17 +165,19 @@ void TestSettingsDamage::damagedStore()
 void TestSettingsDamage::oneBadLineKeepsTheRest_data()
 {
     QTest::addColumn<QByteArray>("badLine");
-    QTest::newRow("a line without =") << QByteArray("this line was cut here");
-    QTest::newRow("a broken section header") << QByteArray("[CvRemoteSkt");
+    QTest::addColumn<bool>("unreadable"); // the store cannot read the file as a whole
+    QTest::newRow("a line without =") << QByteArray("this line was cut here") << false;
+    QTest::newRow("a broken section header") << QByteArray("[CvRemoteSkt") << true;
     QTest::newRow("a value that does not decode")
-        << QByteArray("FormVersion=@Variant(\\0\\0\\0\\x7f\\0\\0\\0)");
-    QTest::newRow("a raw control character") << QByteArray("Note=\x1b[2J");
-    QTest::newRow("zeros from a crash") << QByteArray(24, '\0');
+        << QByteArray("FormVersion=@Variant(\\0\\0\\0\\x7f\\0\\0\\0)") << false;
+    QTest::newRow("a raw control character") << QByteArray("Note=\x1b[2J") << false;
+    QTest::newRow("zeros from a crash") << QByteArray(24, '\0') << false;
 }
 
 void TestSettingsDamage::oneBadLineKeepsTheRest()
 {
     QFETCH(QByteArray, badLine);
+    QFETCH(bool, unreadable);
     const QByteArray content = "[CvRemoteSkt]\n"
                                "ZoIPAddress.Items=127.0.0.1, 127.0.0.5, lab-unit\n"
                                "ZoIPAddress.ItemIndex=1\n" +
@@ -171,13 +197,18 @@ void TestSettingsDamage::oneBadLineKeepsTheRest()
                  QStringLiteral("history=127.0.0.1,127.0.0.5,lab-unit index=1 text=127.0.0.5 "
                                 "panel=2"));
         QCOMPARE(form.ScreenDumpList->lines(), QStringList{"five.bmp"});
-        // the file as it was is kept beside it before anything is written, and the user told
-        QCOMPARE(test::readFile(settingsFile() + ".damaged"), content);
-        QTRY_COMPARE(told.texts(), QStringList{damageNotice(settingsFile() + ".damaged")});
+        // a file the store cannot read is kept beside it before anything is written, and the
+        // user told; a line it only skips costs nothing that could be read
+        if (unreadable) {
+            QCOMPARE(test::readFile(settingsFile() + ".damaged"), content);
+            QTRY_COMPARE(told.texts(), QStringList{damageNotice(settingsFile() + ".damaged")});
+        } else {
+            QTest::qWait(50);
+        }
         QVERIFY(form.close());
-        QCOMPARE(told.texts().size(), 1);
+        QCOMPARE(told.texts().size(), unreadable ? 1 : 0);
     }
-    QCOMPARE(test::readFile(settingsFile() + ".damaged"), content);
+    QCOMPARE(QFileInfo::exists(settingsFile() + ".damaged"), unreadable);
     QVERIFY(test::readFile(settingsFile()) != content);
 
     // the file written at closing is sound: the next run reads it all and says nothing
@@ -188,35 +219,34 @@ void TestSettingsDamage::oneBadLineKeepsTheRest()
              QStringLiteral("history=127.0.0.1,127.0.0.5,lab-unit index=1 text=127.0.0.5 panel=2"));
     QTest::qWait(50);
     QCOMPARE(dialogs.texts(), QStringList{});
-    QVERIFY(!QFileInfo::exists(settingsFile() + ".damaged.2"));
 }
 
 void TestSettingsDamage::damagedStoreWithoutRoomForACopy()
 {
-    const QByteArray content = "[CvRemoteSkt]\nZoIPAddress.Items=127.0.0.1\nbroken\n";
+    const QByteArray content = "[CvRemoteSkt\nZoIPAddress.Items=127.0.0.1\n";
     QVERIFY(test::writeFile(settingsFile(), content));
-    // every name for a copy is taken, by folders that cannot be written over
-    QVERIFY(QDir().mkpath(settingsFile() + ".damaged"));
-    for (int number = 2; number <= 99; ++number)
-        QVERIFY(QDir().mkpath(settingsFile() + QStringLiteral(".damaged.%1").arg(number)));
-    auto removeFolders = qScopeGuard([] {
-        QDir(settingsFile() + ".damaged").removeRecursively();
-        for (int number = 2; number <= 99; ++number)
-            QDir(settingsFile() + QStringLiteral(".damaged.%1").arg(number)).removeRecursively();
-    });
+    // the name for the copy is taken by a folder, which cannot be written over
+    QVERIFY(QDir().mkpath(settingsFile() + ".damaged/inside"));
+    auto removeFolder = qScopeGuard([] { QDir(settingsFile() + ".damaged").removeRecursively(); });
 
+    {
+        test::DialogRecorder dialogs;
+        TZoFtpForm form({});
+        form.show();
+        QTRY_COMPARE(dialogs.texts().size(), 1);
+        QVERIFY2(dialogs.texts().first().contains(QStringLiteral("no copy of them could be kept")),
+                 qPrintable(dialogs.texts().first()));
+        form.RememberDeviceAddress(QStringLiteral("127.0.0.2"));
+        QVERIFY(form.close());
+        QCOMPARE(dialogs.texts().size(), 1);
+    }
+    // what could be read is saved soundly, and the next start reads it all and says nothing
     test::DialogRecorder dialogs;
     TZoFtpForm form({});
     form.show();
-    QCOMPARE(history(form), QStringList{"127.0.0.1"});
-    QTRY_COMPARE(dialogs.texts().size(), 1);
-    QVERIFY(dialogs.texts().first().contains(QStringLiteral("no copy of them could be kept")));
-    form.RememberDeviceAddress(QStringLiteral("127.0.0.2"));
-    QVERIFY(form.close());
-    // the damaged file, the only record of what it held, is not written over
-    QCOMPARE(test::readFile(settingsFile()), content);
-    QCOMPARE(dialogs.texts().size(), 2);
-    QVERIFY(dialogs.texts().last().startsWith(QStringLiteral("The settings were not saved")));
+    QCOMPARE(history(form), (QStringList{"127.0.0.1", "127.0.0.2"}));
+    QTest::qWait(50);
+    QCOMPARE(dialogs.texts(), QStringList{});
 }
 
 ZO_GUI_TEST_MAIN(TestSettingsDamage)

@@ -7,6 +7,7 @@
 #include "WindowDriving.h"
 #include "WindowRig.h"
 #include "ZoSim.h"
+#include "core/device/CommandProgress.h"
 #include "core/engine/TWebCopy.h"
 #include "gui/widgets/ListBox.h"
 #include "gui/widgets/OfficeStatusBar.h"
@@ -16,6 +17,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
@@ -64,6 +66,7 @@ private Q_SLOTS:
     void busyCommandsWaitForAPlainBatch();
     void closingStopsTheTransfers();
     void zeroSizeSetsMaxToZero();
+    void wholeCommandFiguresMove();
     void errorLogClear();
 
 private:
@@ -314,6 +317,45 @@ void TestTransfers::zeroSizeSetsMaxToZero()
     QCOMPARE(form.StatusBar->progressMax(), quint64(0));
     QCOMPARE(form.StatusBar->shownPercent(), 0);
     QVERIFY(QFileInfo::exists(test::testHome() + QStringLiteral("/zero/empty.bmp")));
+}
+
+void TestTransfers::wholeCommandFiguresMove()
+{
+    test::ZoSim sim({QStringLiteral("--rate"), QStringLiteral("400000")});
+    const QByteArray dump = test::bitmap(400, 250);
+    for (const char* name : {"a.bmp", "b.bmp", "c.bmp"})
+        QVERIFY(sim.put(QStringLiteral("screendumps/") + name, dump));
+    const QString total = shownSize(3 * quint64(dump.size()), 3 * quint64(dump.size()), false);
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+    test::WindowRig rig(sim);
+    TZoFtpForm& form = rig.form();
+    QStringList shown;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const QString text = form.StatusBar->panelText(OfficeStatusBar::kCommandPanel);
+        if (!text.isEmpty() && (shown.isEmpty() || shown.last() != text))
+            shown << text;
+    });
+    watch.start(50);
+
+    test::press(form, form.ScreenDumps, form.GetAllScreenDumps);
+
+    // bytes done of the whole command's, with its speed and the time left, as it went on
+    const QRegularExpression figures(
+        QStringLiteral(R"(^([\d.]+) kB of %1, [\d.]+ kB/s, \d+ s left$)")
+            .arg(QRegularExpression::escape(total)));
+    QList<double> done;
+    for (const QString& text : std::as_const(shown)) {
+        const QRegularExpressionMatch match = figures.match(text);
+        if (match.hasMatch())
+            done << match.captured(1).toDouble();
+    }
+    QVERIFY2(done.size() >= 3, qPrintable(shown.join('\n')));
+    QVERIFY2(std::is_sorted(done.begin(), done.end()), qPrintable(shown.join('\n')));
+    QVERIFY(done.first() < 600 && done.last() > 300);
+    // in the end, what it moved in all
+    QCOMPARE(form.StatusBar->panelText(OfficeStatusBar::kCommandPanel), total);
+    QCOMPARE(form.StatusBar->panelText(0), QStringLiteral("3 screen dumps fetched"));
 }
 
 void TestTransfers::errorLogClear()

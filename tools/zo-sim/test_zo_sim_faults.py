@@ -107,6 +107,64 @@ class EndlessFaultTest(SimTestCase):
         self.assertGreaterEqual(sent, 3_000_000)
 
 
+class RenameReplyFaultTest(SimTestCase):
+    options = ("--no-http", "--rename-reply-lost", "a.*", "--rename-reply-fails", "b.*")
+
+    @classmethod
+    def prepare(cls, root):
+        for name in ("a.set", "b.set", "c.set"):
+            with open(os.path.join(root, name), "wb") as f:
+                f.write(name.encode())
+
+    def test_rename_done_but_its_reply_lost_or_false(self):
+        with self.sim.ftp() as f:
+            f.sendcmd("RNFR a.set")
+            f.putcmd("RNTO a.old")
+            # the rename happened; the connection closed without a word
+            with self.assertRaises(EOFError):
+                f.getline()
+        self.assertEqual(sorted(os.listdir(self.root)), ["a.old", "b.set", "c.set"])
+        with self.sim.ftp() as f:
+            f.sendcmd("RNFR b.set")
+            with self.assertRaisesRegex(ftplib.error_perm, "^553 "):
+                f.sendcmd("RNTO b.old")
+            # each fault once: the next rename of a matching name is answered truly
+            f.sendcmd("RNFR a.old")
+            self.assertTrue(f.sendcmd("RNTO a.set").startswith("250"))
+        self.assertEqual(sorted(os.listdir(self.root)), ["a.set", "b.old", "c.set"])
+        lines = self.log_lines()
+        self.assertTrue(any(l.endswith("RENAME-REPLY-LOST /a.set /a.old") for l in lines))
+        self.assertTrue(any(l.endswith("RENAME-REPLY-FAILS /b.set /b.old") for l in lines))
+
+
+class ListingFaultTest(SimTestCase):
+    options = ("--no-http", "--refuse-mlsd", "--endless-listing")
+
+    @classmethod
+    def prepare(cls, root):
+        os.makedirs(os.path.join(root, "setup"))
+        with open(os.path.join(root, "setup", "default.set"), "wb") as f:
+            f.write(b"x")
+
+    def test_mlsd_refused_and_list_endless(self):
+        with self.sim.ftp() as f:
+            self.assertIn("MLST", f.sendcmd("FEAT"))
+            f.cwd("setup")
+            with self.assertRaisesRegex(ftplib.error_perm, "^550 "):
+                f.sendcmd("MLST default.set")
+            with self.assertRaisesRegex(ftplib.error_perm, "^550 "):
+                f.retrlines("MLSD", lambda line: None)
+            with f.transfercmd("LIST") as data:
+                got = b""
+                while len(got) < 1_000_000:
+                    chunk = data.recv(65536)
+                    self.assertTrue(chunk, "the listing ended after %d bytes" % len(got))
+                    got += chunk
+            with self.assertRaisesRegex(ftplib.error_temp, "^426"):
+                f.voidresp()
+            self.assertGreater(got.count(b" default.set\r\n"), 1000)
+
+
 class PassiveFaultTest(SimTestCase):
     options = ("--no-http", "--pasv-address", "127.0.0.77", "--no-epsv")
 

@@ -10,6 +10,7 @@
 #include "core/listing/FtpListing.h"
 
 #include <QObject>
+#include <algorithm>
 
 namespace zo {
 namespace {
@@ -25,12 +26,9 @@ BatchResult& BatchResult::operator+=(const BatchResult& other)
 {
     items += other.items;
     failed += other.failed;
-    unreachable = unreachable || other.unreachable;
-    lostContact = lostContact || other.lostContact;
+    stop = strongerEnd(stop, other.stop);
     if (failureCause.isEmpty())
         failureCause = other.failureCause;
-    refused = refused || other.refused;
-    cancelled = cancelled || other.cancelled;
     folderMissing = folderMissing || other.folderMissing;
     return *this;
 }
@@ -54,57 +52,34 @@ DeviceBatches::DeviceBatches(TWebCopy& webCopy, BatchHost& host)
     m_cleanUpCopy->setRequestTimeoutMs(kCleanUpTalkMs);
     QObject::connect(m_cleanUpCopy.get(), &TWebCopy::OnErrorInfo, m_cleanUpCopy.get(),
                      [this](int code, const QString& text) { handleCleanUpError(code, text); });
+    m_clock.start();
+    followTransfers(m_command.progress(), m_webCopy, m_clock);
 }
 
 DeviceBatches::~DeviceBatches() = default;
 
-CommandScope::CommandScope(DeviceBatches& batches) : m_batches(batches)
-{
-    if (m_batches.m_command.running)
-        return;
-    m_batches.m_command = {};
-    m_batches.m_command.running = true;
-    m_began = true;
-}
-
-CommandScope::~CommandScope()
-{
-    if (m_began)
-        m_batches.m_command = {};
-}
-
 void DeviceBatches::cancelCommand()
 {
-    if (m_command.running)
-        m_command.cancelled = true;
+    m_command.cancel();
     m_webCopy.CancelCopy();
-}
-
-void DeviceBatches::pinCommandAddress()
-{
-    if (m_command.running)
-        m_command.address = m_host.addressText();
 }
 
 bool DeviceBatches::skipBatch(BatchResult& result, qsizetype items)
 {
     if (refuseWhileRunning(result))
         return true;
-    if (!m_command.running ||
-        !(m_command.cancelled || m_command.unreachable || m_command.lostContact))
+    if (!m_command.stopped())
         return false;
     result.items = static_cast<int>(items);
     result.failed = static_cast<int>(items);
-    result.cancelled = m_command.cancelled;
-    result.unreachable = m_command.unreachable;
-    result.lostContact = m_command.lostContact;
+    result.stop = m_command.stop();
     return true;
 }
 
 void DeviceBatches::handleCleanUpError(int errorCode, const QString& errorInfo)
 {
     // the command has told of an unreachable instrument once already
-    if (!(errorCode == kErrorConnect && commandUnreachable()))
+    if (!(errorCode == kErrorConnect && m_command.unreachable()))
         m_host.appendErrorLog(errorInfo);
     // the instrument counts as gone for the rest of the clean-up
     if (cancelsBatch(errorCode))
@@ -129,25 +104,47 @@ bool DeviceBatches::refuseWhileRunning(BatchResult& result)
     if (!m_webCopy.isExecuting())
         return false;
     m_host.appendErrorLog(texts::kRefusedWhileRunning);
-    result.refused = true;
+    result.stop = BatchEnd::Refused;
     return true;
 }
 
 TWebCopyItem& DeviceBatches::addDeviceItem(TWebCopy& webCopy)
 {
     TWebCopyItem& item = webCopy.Items.Add();
-    item.FTPHost = m_command.running && !m_command.address.isEmpty() ? m_command.address
-                                                                     : m_host.addressText();
+    addressItem(item);
+    return item;
+}
+
+void DeviceBatches::addressItem(TWebCopyItem& item) const
+{
+    item.FTPHost =
+        m_command.pinnedAddress().isEmpty() ? m_host.addressText() : m_command.pinnedAddress();
     item.FTPUserID = kDeviceUser;
     item.FTPPassword = kDevicePassword;
     item.FTPPort = m_host.ftpPort();
-    return item;
+}
+
+void DeviceBatches::prepareOwnComponent(TWebCopy& talk)
+{
+    talk.Agent = m_webCopy.Agent;
+    talk.FTPPassive = m_webCopy.FTPPassive;
+    // reaching the instrument may take what any command may; once there, it answers soon
+    talk.setConnectTimeoutMs(m_webCopy.connectTimeoutMs());
+    talk.setStallTimeoutMs(std::min(m_webCopy.stallTimeoutMs(), kRenameLimitMs));
+    QObject::connect(&talk, &TWebCopy::OnErrorInfo, &talk,
+                     [this, &talk](int code, const QString& text) {
+                         m_host.appendErrorLog(text);
+                         if (cancelsBatch(code))
+                             talk.CancelCopy();
+                     });
 }
 
 BatchResult DeviceBatches::execute()
 {
     m_connectFailed = false;
     m_contactLost = false;
+    if (m_command.running())
+        m_command.progress().addBatch(plannedSizes(m_webCopy.Items));
     m_webCopy.Execute();
     BatchResult result;
     result.items = m_webCopy.Items.Count();
@@ -159,15 +156,13 @@ BatchResult DeviceBatches::execute()
         if (result.failureCause.isEmpty())
             result.failureCause = item.FailureCause;
     }
-    result.unreachable = m_connectFailed;
-    result.lostContact = m_contactLost && !m_connectFailed;
-    result.cancelled = m_webCopy.wasCancelled() && !m_connectFailed && !m_contactLost;
-    // a cancel, an unreachable or a lost instrument ends the whole command, not only this batch
-    if (m_command.running) {
-        m_command.unreachable = m_command.unreachable || result.unreachable;
-        m_command.lostContact = m_command.lostContact || result.lostContact;
-        m_command.cancelled = m_command.cancelled || result.cancelled;
-    }
+    if (m_connectFailed)
+        result.stop = BatchEnd::Unreachable;
+    else if (m_contactLost)
+        result.stop = BatchEnd::LostContact;
+    else if (m_webCopy.wasCancelled())
+        result.stop = BatchEnd::Cancelled;
+    m_command.noteBatchEnd(result.stop);
     return result;
 }
 
@@ -197,6 +192,14 @@ BatchResult DeviceBatches::TransferFiles(const QString& localDir, const QString&
                     {upload ? Direction::Upload : Direction::Download, listedSizes, {}, nullptr});
 }
 
+BatchResult DeviceBatches::DownloadFilesAs(const QString& localDir, const QString& remotePrefix,
+                                           const QStringList& names, const QStringList& localNames,
+                                           const QList<qint64>& listedSizes)
+{
+    return transfer(localDir, remotePrefix, names,
+                    {Direction::Download, listedSizes, localNames, nullptr});
+}
+
 BatchResult DeviceBatches::ReplaceRemoteFiles(const QString& localDir, const QString& remotePrefix,
                                               const QStringList& names)
 {
@@ -217,7 +220,7 @@ BatchResult DeviceBatches::transfer(const QString& localDir, const QString& remo
     const QList<qint64>& listedSizes = how.listedSizes;
     // sizes or names that do not pair up with the names are not used
     const bool sized = listedSizes.size() == names.size();
-    const bool renamed = how.remoteNames.size() == names.size();
+    const bool renamed = how.otherNames.size() == names.size();
     const bool upload = direction != Direction::Download;
     if (how.successes)
         how.successes->fill(false, names.size());
@@ -236,15 +239,17 @@ BatchResult DeviceBatches::transfer(const QString& localDir, const QString& remo
             item.URL = localPathOf(localDir, name);
             item.Protocol = wpFtpUpload;
             item.TargetDir = split.folder;
-            item.TargetFilename = renamed ? how.remoteNames[position] : split.file;
-            if (renamed)
+            item.TargetFilename = renamed ? how.otherNames[position] : split.file;
+            if (renamed) {
                 item.ShownName = split.file;
+                item.SizeCheckedLater = true;
+            }
             item.ReplaceSafely = direction == Direction::SafeUpload;
         } else {
             item.URL = remoteDownloadPath(remotePrefix, name);
             item.Protocol = wpFtp;
             item.TargetDir = localDir;
-            item.TargetFilename = split.file;
+            item.TargetFilename = renamed ? how.otherNames[position] : split.file;
             item.ListedSize = sized ? listedSizes[position] : -1;
         }
     }
@@ -255,7 +260,7 @@ BatchResult DeviceBatches::transfer(const QString& localDir, const QString& remo
             (*how.successes)[index] = m_webCopy.Items[index].Success;
     }
     // the items of a cancelled command did not fail: what they did not do, they were told not to
-    if (m_host.isBusy() && !commandCancelled())
+    if (m_host.isBusy() && !m_command.cancelled())
         ReportFailedTransfers();
     m_webCopy.Items.Clear();
     return result;
@@ -293,7 +298,7 @@ BatchResult DeviceBatches::CleanUpRemoteFolder(const QString& remoteFolder,
     if (filesAfterwards)
         filesAfterwards->reset();
     if (refuseWhileRunning(result) || cleanUp.isExecuting()) {
-        result.refused = true;
+        result.stop = BatchEnd::Refused;
         return result;
     }
     cleanUp.Agent = m_webCopy.Agent;
@@ -333,7 +338,8 @@ BatchResult DeviceBatches::CleanUpRemoteFolder(const QString& remoteFolder,
         }
         *filesAfterwards = files;
     }
-    result.unreachable = cleanUp.wasCancelled();
+    if (cleanUp.wasCancelled())
+        result.stop = BatchEnd::Unreachable;
     cleanUp.Items.Clear();
     return result;
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/device/Command.h"
+
+#include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -26,22 +29,27 @@ public:
     virtual void showErrorLog() = 0;
 };
 
-// How a batch ended, for callers that need more than the error log (the command line).
+// How a batch ended, for callers that need more than the error log: its items, how many failed
+// and why the first did, and what stopped it early.
 struct BatchResult
 {
     int items = 0;
     int failed = 0;
-    bool unreachable = false; // the instrument could not be reached
-    // reached, then lost: it stopped answering, its connection broke off, or it opened no data
-    // connection; the rest of the batch was not tried
-    bool lostContact = false;
-    bool refused = false; // another batch was running; nothing was done
-    bool cancelled = false;
+    // What ended the batch before all its items were tried, or kept it from beginning: a
+    // cancel, an unreachable or lost instrument, another batch running. Done when nothing did.
+    BatchEnd stop = BatchEnd::Done;
     bool folderMissing = false; // a listing found no such folder (and gave no names)
     // why the first failed item failed, where that is known
     QString failureCause;
 
-    bool succeeded() const { return !refused && failed == 0; }
+    // The one end: what stopped it, else whether any item failed.
+    BatchEnd end() const
+    {
+        if (stop != BatchEnd::Done)
+            return stop;
+        return failed > 0 ? BatchEnd::Failed : BatchEnd::Done;
+    }
+    bool succeeded() const { return end() == BatchEnd::Done; }
     BatchResult& operator+=(const BatchResult& other);
 };
 
@@ -88,6 +96,10 @@ public:
     BatchResult TransferFiles(const QString& localDir, const QString& remotePrefix,
                               const QStringList& names, bool upload,
                               const QList<qint64>& listedSizes = {});
+    // Downloads files under other local names (localNames, one for each name).
+    BatchResult DownloadFilesAs(const QString& localDir, const QString& remotePrefix,
+                                const QStringList& names, const QStringList& localNames,
+                                const QList<qint64>& listedSizes = {});
     // Uploads that replace each remote file only after its new copy has fully arrived.
     BatchResult ReplaceRemoteFiles(const QString& localDir, const QString& remotePrefix,
                                    const QStringList& names);
@@ -99,8 +111,9 @@ public:
     BatchResult DownloadHttp(const QString& url, const QString& targetDir, ReportWhen report,
                              const HttpRules& rules = {});
 
-    // Uploads files of a local folder under other names (remoteNames, one for each name), each
-    // checked by its remote size; arrived gets, for each, whether it is on the instrument whole.
+    // Uploads files of a local folder under other names (remoteNames, one for each name); arrived
+    // gets, for each, whether its upload succeeded. The caller checks their sizes afterwards,
+    // with one listing for all of them.
     BatchResult UploadFilesAs(const QString& localDir, const QString& remotePrefix,
                               const QStringList& names, const QStringList& remoteNames,
                               QList<bool>& arrived);
@@ -115,13 +128,20 @@ public:
     BatchResult CleanUpRemoteFolder(const QString& remoteFolder, QList<FolderStep>& steps,
                                     std::optional<QStringList>* filesAfterwards = nullptr);
 
-    // The command that runs (see CommandScope).
+    // A transfer component of the caller's own for talk that no cancel reaches, with this
+    // one's mode and limits (a silent instrument is given no more than a rename gets), its errors
+    // in the error log (the install's lock talks on one); and its items pointed at the command's
+    // instrument.
+    void prepareOwnComponent(TWebCopy& talk);
+    void addressItem(TWebCopyItem& item) const;
+
+    // The user command the batches belong to, whose life a CommandGuard spans.
+    Command& command() { return m_command; }
+    const Command& command() const { return m_command; }
+    // Cancels the command that runs: its running batch and all its later ones.
     void cancelCommand();
-    bool commandCancelled() const { return m_command.running && m_command.cancelled; }
-    bool commandUnreachable() const { return m_command.running && m_command.unreachable; }
-    // The later batches of the command go to the address the box holds now, whatever it holds
-    // then: a command that must finish on the instrument it began on.
-    void pinCommandAddress();
+    // The clock of the command's progress, in milliseconds.
+    qint64 clockMs() const { return m_clock.elapsed(); }
 
     // Logs the failed items of the batch that has just run and shows the error log when any
     // was noted.
@@ -137,7 +157,6 @@ public:
     static bool cancelsBatch(int errorCode);
 
 private:
-    friend class CommandScope;
     enum class Direction
     {
         Download,
@@ -148,7 +167,8 @@ private:
     {
         Direction direction = Direction::Download;
         QList<qint64> listedSizes;
-        QStringList remoteNames;
+        // the names at the other end, where they are not the names given
+        QStringList otherNames;
         QList<bool>* successes = nullptr;
     };
     BatchResult transfer(const QString& localDir, const QString& remotePrefix,
@@ -162,39 +182,14 @@ private:
     BatchResult execute();
     void handleCleanUpError(int errorCode, const QString& errorInfo);
 
-    struct CommandState
-    {
-        bool running = false;
-        bool cancelled = false;
-        bool unreachable = false;
-        bool lostContact = false;
-        QString address;
-    };
-
     TWebCopy& m_webCopy;
     BatchHost& m_host;
     bool m_connectFailed = false;
     bool m_contactLost = false;
-    CommandState m_command;
+    Command m_command;
+    QElapsedTimer m_clock;
     // clean-up and roll-back: a component of its own, which the command's cancel never reaches
     std::unique_ptr<TWebCopy> m_cleanUpCopy;
-};
-
-// A user command made of several batches. While it runs, a cancel holds for all of them: once
-// it is cancelled, or has found the instrument unreachable, its later batches end at once
-// without contacting the instrument, so one unreachable instrument costs one attempt and one
-// line. Scopes nest: only the outermost begins and ends the command.
-class CommandScope
-{
-public:
-    explicit CommandScope(DeviceBatches& batches);
-    ~CommandScope();
-    CommandScope(const CommandScope&) = delete;
-    CommandScope& operator=(const CommandScope&) = delete;
-
-private:
-    DeviceBatches& m_batches;
-    bool m_began = false;
 };
 
 } // namespace zo

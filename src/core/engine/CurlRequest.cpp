@@ -48,6 +48,18 @@ QString peerAddress(curl_socket_t socket)
 
 } // namespace
 
+void noteRefusedOption(CURL* curl, CURLoption option, CURLcode code)
+{
+    CurlRequest* request = nullptr;
+    if (curl_easy_getinfo(curl, CURLINFO_PRIVATE, &request) != CURLE_OK || !request ||
+        request->optionRefused != CURLE_OK)
+        return;
+    request->optionRefused = code;
+    const curl_easyoption* known = curl_easy_option_by_id(option);
+    request->refusedOption =
+        known ? QStringLiteral("CURLOPT_") + QLatin1String(known->name) : QString::number(option);
+}
+
 bool CurlRequest::failedBeforeSession() const
 {
     return isConnectFailure(result) || (isNetworkFailure(result) && !loggedIn);
@@ -229,6 +241,10 @@ int onProgress(void* userdata, curl_off_t downloadTotal, curl_off_t downloadNow,
     request->seenTotal = static_cast<quint64>(request->upload ? uploadTotal : downloadTotal);
     if (request->seenTotal == 0)
         request->seenTotal = request->knownTotal;
+    // an upload's bytes handed to the socket may still sit in buffers on either side: its last
+    // byte counts only once the instrument has said the file arrived
+    if (request->upload && request->seenTotal > 0)
+        request->seenNow = std::min(request->seenNow, request->seenTotal - 1);
     const bool complete = request->seenTotal > 0 && request->seenNow == request->seenTotal;
     const auto clock = std::chrono::steady_clock::now();
     if (!complete && clock - request->lastReport < kProgressInterval)

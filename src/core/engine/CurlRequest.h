@@ -72,6 +72,9 @@ struct CurlRequest
     long osError = 0;
     // seconds the request took, as libcurl counts them
     double totalSeconds = 0;
+    // the first option libcurl refused while the request was set up: it does not run then
+    CURLcode optionRefused = CURLE_OK;
+    QString refusedOption;
     char errorText[CURL_ERROR_SIZE] = {};
 
     void limitTo(qint64 bytes, SizeBound bound);
@@ -94,10 +97,16 @@ int onSocketOption(void* userdata, curl_socket_t socket, curlsocktype purpose);
 // Hands the latest figures to the item's progress handler, unless they were handed already.
 void reportProgress(CurlRequest& request);
 
+// Notes an option libcurl refused on the request the handle is set up for (its private
+// pointer), which then fails with that cause instead of running without the option.
+void noteRefusedOption(CURL* curl, CURLoption option, CURLcode code);
+
 template <typename Value>
 void setOption(CURL* curl, CURLoption option, Value value)
 {
-    curl_easy_setopt(curl, option, value);
+    const CURLcode code = curl_easy_setopt(curl, option, value);
+    if (code != CURLE_OK)
+        noteRefusedOption(curl, option, code);
 }
 
 struct SlistDeleter

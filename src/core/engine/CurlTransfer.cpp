@@ -45,11 +45,13 @@ struct CurlTransfer::Handle
             // a handle with a short reply timeout, added and removed without a transfer,
             // bounds the wait for the reply to QUIT
             curl_easy_reset(curl);
-            curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-            curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT,
-                             static_cast<long>(kCleanUpTalkMs / 1000));
-            curl_multi_add_handle(multi, curl);
-            curl_multi_remove_handle(multi, curl);
+            // without them the goodbye keeps the limits of the session's last request
+            if (curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L) == CURLE_OK &&
+                curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                                 static_cast<long>(kCleanUpTalkMs / 1000)) == CURLE_OK) {
+                curl_multi_add_handle(multi, curl);
+                curl_multi_remove_handle(multi, curl);
+            }
         }
         if (multi)
             curl_multi_cleanup(multi);
@@ -99,6 +101,9 @@ ItemOutcome CurlTransfer::run(const ItemJob& job)
         return ftpList(*this, job);
     case wpFtpRename:
         return ftpRename(*this, job);
+    case wpFtpMakeDir:
+    case wpFtpRemoveDir:
+        return ftpFolderCommand(*this, job);
     case wpHttp:
         return httpDownload(*this, job);
     default:
@@ -117,6 +122,11 @@ void CurlTransfer::prepare(CurlRequest& request, const ItemJob& job)
     request.isHttp = job.protocol == wpHttp;
     request.lastReport = std::chrono::steady_clock::now();
 
+    // the request each refused option is noted on
+    if (const CURLcode code = curl_easy_setopt(curl, CURLOPT_PRIVATE, &request); code != CURLE_OK) {
+        request.optionRefused = code;
+        request.refusedOption = QStringLiteral("CURLOPT_PRIVATE");
+    }
     setOption(curl, CURLOPT_NOSIGNAL, 1L);
     setOption(curl, CURLOPT_ERRORBUFFER, request.errorText);
     setOption(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_settings.connectTimeoutMs));
@@ -160,10 +170,25 @@ void CurlTransfer::prepare(CurlRequest& request, const ItemJob& job)
 
 int CurlTransfer::perform(CurlRequest& request)
 {
+    // a request without an option it was given (a redirect guard, a time limit) is not made
+    if (request.optionRefused != CURLE_OK) {
+        request.result = request.optionRefused;
+        QString reason = QString::fromUtf8(curl_easy_strerror(request.optionRefused));
+        if (!reason.isEmpty())
+            reason[0] = reason[0].toLower();
+        qstrncpy(request.errorText,
+                 texts::kOptionRefused.arg(request.refusedOption, reason).toUtf8().constData(),
+                 sizeof(request.errorText));
+        return request.result;
+    }
     request.result = runOnMulti(request.curl);
-    // the last figures of a finished transfer are shown even when they came too soon
-    if (request.result == CURLE_OK)
+    // the last figures of a finished transfer are shown even when they came too soon; an
+    // upload's last byte counts now that the instrument has confirmed it
+    if (request.result == CURLE_OK) {
+        if (request.upload)
+            request.seenNow = request.seenTotal;
         reportProgress(request);
+    }
     curl_easy_getinfo(request.curl, CURLINFO_RESPONSE_CODE, &request.ftpReply);
     curl_easy_getinfo(request.curl, CURLINFO_OS_ERRNO, &request.osError);
     curl_easy_getinfo(request.curl, CURLINFO_TOTAL_TIME, &request.totalSeconds);
@@ -214,11 +239,16 @@ qint64 CurlTransfer::askRemoteSize(CurlRequest& request, const ItemJob& job, con
 }
 
 QString CurlTransfer::reportFtpFailure(const CurlRequest& request, const ItemJob& job,
-                                       const QString& what)
+                                       const QString& what, bool* reported)
 {
+    if (reported)
+        *reported = true;
     if (request.result == CURLE_ABORTED_BY_CALLBACK) {
-        if (!request.foreignPeer)
+        if (!request.foreignPeer) {
+            if (reported)
+                *reported = false;
             return {};
+        }
         report(kErrorForeignPeer,
                texts::kForeignDataConnection.arg(request.foreignAddress, what, job.host));
         return texts::kCauseForeignPeer.arg(request.foreignAddress);
@@ -247,6 +277,8 @@ QString CurlTransfer::reportFtpFailure(const CurlRequest& request, const ItemJob
     default: {
         // a file or folder the instrument does not have, or a command it refused: the
         // item's failure line gives its reply
+        if (reported)
+            *reported = false;
         const QString refusal = request.refusal();
         return refusal.isEmpty() ? libraryCause(request) : refusal;
     }

@@ -32,6 +32,10 @@ struct ItemJob
     int timeLimitMs = 0;
     // an HTTP download is kept only when it is a zip archive whose entries read whole
     bool mustBeZip = false;
+    // short limits, and no cancel stops it (a listing while tidying up)
+    bool brief = false;
+    // an upload whose size the caller checks afterwards
+    bool sizeCheckedLater = false;
     // Bytes moved so far and the total (0 when unknown); called on the worker thread.
     std::function<void(quint64, quint64)> progress;
 };
@@ -98,8 +102,10 @@ public:
     qint64 askRemoteSize(CurlRequest& request, const ItemJob& job, const QByteArray& url);
     // Reports a failed FTP request where the failure says more than the item's own failure
     // would: no connection, a stranger's data connection, a timeout, a transfer cut short.
-    // `what` names what the request was doing. Returns why it failed, for the item.
-    QString reportFtpFailure(const CurlRequest& request, const ItemJob& job, const QString& what);
+    // `what` names what the request was doing. Returns why it failed, for the item; reported,
+    // when given, tells whether a line went to the error log.
+    QString reportFtpFailure(const CurlRequest& request, const ItemJob& job, const QString& what,
+                             bool* reported = nullptr);
     void report(int code, const QString& text);
     bool cancelled() const;
     // How long a silent server is given to answer before a session exists, and after.

@@ -5,6 +5,9 @@
 // The texts the transfer engine reports with OnErrorInfo, in one place.
 namespace zo::texts {
 
+// %1 the option, %2 libcurl's reason.
+inline const QString kOptionRefused = QStringLiteral("libcurl refused its option %1: %2");
+
 // Followed by the local path, then ": " and why. The two downloads say it differently, and both
 // texts are kept.
 inline const QString kCannotCreateTargetFile = QStringLiteral("Cannot create target file ");
@@ -23,6 +26,16 @@ inline const QString kDuringCheck = QStringLiteral("the check of ");
 inline const QString kDuringDeletion = QStringLiteral("the deletion of ");
 inline const QString kDuringListing = QStringLiteral("the listing of ");
 inline const QString kDuringRename = QStringLiteral("the rename of ");
+inline const QString kDuringMakeFolder = QStringLiteral("the making of the folder ");
+inline const QString kDuringRemoveFolder = QStringLiteral("the removal of the folder ");
+
+// %1 the folder, %2 the instrument, %3 why (its reply, or the bound that was hit).
+inline const QString kListingFailed = QStringLiteral("Cannot list %1 on %2: %3");
+// %1 how many, %2 the longest name used, %3 what was listed.
+inline const QString kLongNamesSkipped =
+    QStringLiteral("Skipped %1 names longer than %2 bytes in the listing of %3");
+// %1 the bytes.
+inline const QString kBoundListingSize = QStringLiteral("%1 bytes, the most a listing may bring");
 
 // %1 the address that connected, %2 what the request was doing, %3 the instrument.
 inline const QString kForeignDataConnection =
@@ -49,6 +62,8 @@ inline const QString kRefusedToDelete =
     QStringLiteral("Refused to delete \"%1\": that is no remote file name");
 inline const QString kRefusedToRename =
     QStringLiteral("Refused to rename \"%1\" to \"%2\": that is no remote file name");
+inline const QString kRefusedFolderName =
+    QStringLiteral("Refused to make or remove the folder \"%1\": that is no folder name");
 inline const QString kRefusedToList =
     QStringLiteral("Refused to list \"%1\": the name holds control characters");
 
@@ -59,10 +74,26 @@ inline const QString kUploadIncomplete =
 inline const QString kUploadNotPlaced =
     QStringLiteral("The instrument %1 kept its old %2: the new copy arrived as %3 but could not "
                    "replace it");
+inline const QString kCopyRemoved = QStringLiteral("; the new copy was removed");
 // %1 the instrument, %2 the remote path, %3 where the old copy is, %4 where the new copy is.
 inline const QString kUploadNameless =
     QStringLiteral("The instrument %1 holds no %2 now: the old copy is %3 and the new one %4, and "
                    "neither could be renamed to it");
+// %1 the instrument, %2 the remote path, %3 where the old copy is.
+inline const QString kUploadNamelessOldOnly =
+    QStringLiteral("The instrument %1 holds no %2 now: the old copy is %3 and could not be "
+                   "renamed to it; the new copy is gone");
+// %1 the instrument, %2 the remote path, %3 where the new copy is.
+inline const QString kUploadNamelessNewOnly =
+    QStringLiteral("The instrument %1 holds no %2 now: the new copy is %3 and could not be "
+                   "renamed to it");
+// %1 the instrument, %2 the remote path.
+inline const QString kUploadLost =
+    QStringLiteral("The instrument %1 holds no %2 now, and neither the old nor the new copy");
+// %1 the instrument, %2 the remote path, %3 the temporary remote path.
+inline const QString kUploadUnknown =
+    QStringLiteral("The instrument %1 stopped answering while %2 was replaced: whether it holds "
+                   "the old or the new copy under that name, or as %3, is not known");
 
 // %1 the address, %2 why (one of the causes below).
 inline const QString kHttpGaveUp = QStringLiteral("Gave up on %1: %2");
@@ -129,6 +160,8 @@ inline const QString kCauseNotPlaced =
     QStringLiteral("the new copy could not take the file's name; the old file is unchanged");
 inline const QString kCauseNameless =
     QStringLiteral("neither the old nor the new copy could take the file's name");
+inline const QString kCauseUnknown =
+    QStringLiteral("the instrument could not be asked which copy has the file's name");
 // %1 what is wrong with the archive, %2 what the folder holds now.
 inline const QString kCauseNoArchive = QStringLiteral("%1; %2");
 

@@ -12,6 +12,8 @@ namespace zo {
 namespace {
 
 constexpr qint64 kListingLimit = 64 * 1024 * 1024;
+// a name longer than this is no file of an instrument: it is skipped, and said so
+constexpr qsizetype kLongestName = 1024;
 
 // What one directory request brought.
 struct Listing
@@ -22,8 +24,29 @@ struct Listing
     QString cause;
 };
 
-// Lists a folder with MLSD, or with LIST once the instrument has said it knows no MLSD.
-Listing fetchListing(CurlTransfer& session, const ItemJob& job, const QString& folder)
+// A refusal of the machine listing itself, once the folder was entered: some servers are
+// configured to deny MLSD, and answer with any 5xx reply. LIST is asked instead.
+bool refusedMachineListing(const CurlRequest& request)
+{
+    if (request.failedBeforeSession() || request.ftpReply < 500 || request.ftpReply > 599)
+        return false;
+    switch (request.result) {
+    case CURLE_REMOTE_ACCESS_DENIED: // the folder could not be entered
+    case CURLE_FTP_PORT_FAILED:
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_ACCEPT_TIMEOUT:
+    case CURLE_ABORTED_BY_CALLBACK:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// Lists a folder with MLSD, or with LIST once the instrument has refused MLSD; a listing that
+// fails says why in the error log, whatever the cause. Brief: short limits, and no cancel
+// stops it (a look at the folder while tidying up).
+Listing fetchListing(CurlTransfer& session, const ItemJob& job, const QString& folder,
+                     bool brief = false)
 {
     Listing listing;
     for (;;) {
@@ -36,6 +59,11 @@ Listing fetchListing(CurlTransfer& session, const ItemJob& job, const QString& f
         setOption(request.curl, CURLOPT_URL, ftpUrl(job, folder).constData());
         if (useMlsd)
             setOption(request.curl, CURLOPT_CUSTOMREQUEST, "MLSD");
+        if (brief) {
+            request.cancel = nullptr;
+            setOption(request.curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(kCleanUpTalkMs));
+            setOption(request.curl, CURLOPT_TIMEOUT_MS, static_cast<long>(kCleanUpTalkMs));
+        }
         session.perform(request);
         listing.result = request.result;
         if (request.result == CURLE_OK) {
@@ -47,12 +75,21 @@ Listing fetchListing(CurlTransfer& session, const ItemJob& job, const QString& f
             listing.folderMissing = true;
             return listing;
         }
-        // an instrument that knows only LIST says so once per session
-        if (useMlsd && !request.failedBeforeSession() && isUnknownCommand(request.ftpReply)) {
+        // an instrument that knows only LIST, or will not give machine listings, says so
+        // once per session
+        if (useMlsd && !request.tooLarge &&
+            (isUnknownCommand(request.ftpReply) || refusedMachineListing(request))) {
             session.setMlsdUnsupported();
             continue;
         }
-        listing.cause = session.reportFtpFailure(request, job, texts::kDuringListing + job.url);
+        const QString what = texts::kDuringListing + job.url;
+        bool reported = false;
+        listing.cause = request.tooLarge
+                            ? texts::kCauseTooLarge.arg(texts::kBoundListingSize.arg(kListingLimit))
+                            : session.reportFtpFailure(request, job, what, &reported);
+        if (!reported && !listing.cause.isEmpty())
+            session.report(kErrorListing,
+                           texts::kListingFailed.arg(folder, job.host, listing.cause));
         return listing;
     }
 }
@@ -123,18 +160,27 @@ ItemOutcome ftpList(CurlTransfer& session, const ItemJob& job)
     const QString mask = pattern.mid(cut + 1);
 
     ItemOutcome outcome;
-    const auto take = [&outcome](const QList<ListingEntry>& entries, const QString& wanted) {
+    qsizetype longNames = 0;
+    const auto take = [&](const QList<ListingEntry>& entries, const QString& wanted) {
         for (const ListingEntry& entry : entries) {
+            if (entry.name.toUtf8().size() > kLongestName) {
+                ++longNames;
+                continue;
+            }
             if (wanted.isEmpty() || matchesMask(entry.name, wanted))
                 outcome.details << TFileDetailItem{entry.name, entry.attributes, entry.size,
                                                    entry.modified};
         }
         outcome.ok = true;
+        if (longNames > 0)
+            session.report(kErrorListing,
+                           texts::kLongNamesSkipped.arg(longNames).arg(kLongestName).arg(pattern));
     };
 
     // a plain name that is a folder lists that folder's entries, as a server lists a folder
     if (!mask.isEmpty() && !hasWildcard(mask)) {
-        const Listing inside = fetchListing(session, job, folder + mask + QLatin1Char('/'));
+        const Listing inside =
+            fetchListing(session, job, folder + mask + QLatin1Char('/'), job.brief);
         if (inside.result == CURLE_OK) {
             take(inside.entries, QString());
             return outcome;
@@ -144,7 +190,7 @@ ItemOutcome ftpList(CurlTransfer& session, const ItemJob& job)
             return outcome;
         }
     }
-    const Listing listing = fetchListing(session, job, folder);
+    const Listing listing = fetchListing(session, job, folder, job.brief);
     if (listing.result == CURLE_OK)
         take(listing.entries, mask);
     else if (listing.folderMissing)
@@ -152,6 +198,42 @@ ItemOutcome ftpList(CurlTransfer& session, const ItemJob& job)
     else
         outcome.cause = listing.cause;
     return outcome;
+}
+
+std::optional<QStringList> briefFileNames(CurlTransfer& session, const ItemJob& job,
+                                          const QString& folder)
+{
+    ItemJob look = job;
+    look.url = folder;
+    const Listing listing = fetchListing(session, look, folder, true);
+    if (listing.result != CURLE_OK)
+        return std::nullopt;
+    QStringList names;
+    for (const ListingEntry& entry : listing.entries) {
+        if ((entry.attributes & kDirectoryAttribute) == 0)
+            names << entry.name;
+    }
+    return names;
+}
+
+ItemOutcome ftpFolderCommand(CurlTransfer& session, const ItemJob& job)
+{
+    const bool make = job.protocol == wpFtpMakeDir;
+    const QString& name = job.url;
+    if (name.isEmpty() || hasControlCharacter(name) || name.contains(QLatin1Char('/')) ||
+        hasControlCharacter(job.targetDir)) {
+        session.report(kErrorUnsafeName, texts::kRefusedFolderName.arg(name));
+        return ItemOutcome::failed(texts::kCauseUnsafeName);
+    }
+    FolderCommands folder(session, job, job.targetDir);
+    if (folder.send({(make ? "MKD " : "RMD ") + name.toUtf8()}))
+        return ItemOutcome::succeeded();
+    const CurlRequest& request = folder.request();
+    if (request.result == CURLE_QUOTE_ERROR || request.result == CURLE_REMOTE_ACCESS_DENIED)
+        return ItemOutcome::failed(request.refusal());
+    return ItemOutcome::failed(session.reportFtpFailure(
+        request, job,
+        (make ? texts::kDuringMakeFolder : texts::kDuringRemoveFolder) + job.targetDir + name));
 }
 
 } // namespace zo

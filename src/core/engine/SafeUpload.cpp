@@ -3,18 +3,24 @@
 #include "core/engine/CurlRequest.h"
 #include "core/engine/EngineTexts.h"
 #include "core/engine/FolderCommands.h"
+#include "core/engine/FolderOperations.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <algorithm>
 
 namespace zo {
 namespace {
 
 const QString kUploadSuffix = QStringLiteral(".upload");
+constexpr long kUploadBufferSize = 256 * 1024;
 // where the old file waits while the new copy takes its name, on servers that will not
 // rename onto an existing file
 const QString kAsideSuffix = QStringLiteral(".previous");
+const QString kStepArrow = QStringLiteral("\n");
+// how often the folder is looked at while its file is put in place: each rename is tried once
+constexpr int kSettleRounds = 6;
 
 // Where an upload's data goes on the instrument: the file itself, or, sent safely, a copy
 // beside it under a temporary name that takes the file's name once it is complete.
@@ -30,8 +36,9 @@ public:
     // the file on the instrument that the upload is for
     QString remotePath() const { return m_job.targetDir + m_name; }
     QByteArray sentUrl() const { return ftpUrl(m_job, sentPath()); }
-    // A send that failed: what arrived under the temporary name goes.
-    void abandon();
+    // A send that failed: what arrived under the temporary name goes. False when it may not
+    // have.
+    bool abandon();
     // Whether the server holds as many bytes as were sent; a server may answer "complete" for
     // a file it cut short.
     bool confirmSize(qint64 expected);
@@ -41,8 +48,11 @@ public:
     QString cause() const { return m_cause; }
 
 private:
-    bool replaceAside(FolderCommands& folder);
-    bool keptOldFile();
+    bool settle(QSet<QString> tried);
+    void removeQuietly(const QString& name);
+    bool keptOldFile(bool copyRemoved);
+    bool nameless(bool sent, bool old);
+    bool unknownState();
 
     CurlTransfer& m_session;
     const ItemJob& m_job;
@@ -51,15 +61,15 @@ private:
     QString m_cause;
 };
 
-void UploadTarget::abandon()
+bool UploadTarget::abandon()
 {
     if (!m_job.replaceSafely)
-        return;
+        return true;
     // brief and best effort, also after a cancel: a copy that will not take the file's name is
     // of no use to the instrument, whose file still has its name and data
     FolderCommands folder(m_session, m_job, m_job.targetDir);
     folder.setTalk(FolderCommands::Talk::CleanUp);
-    folder.send({deleteCommand(m_sentName)});
+    return folder.send({deleteCommand(m_sentName)});
 }
 
 bool UploadTarget::confirmSize(qint64 expected)
@@ -87,46 +97,104 @@ bool UploadTarget::putInPlace()
     FolderCommands folder(m_session, m_job, m_job.targetDir);
     if (folder.send(renameCommands(m_sentName, m_name)))
         return true;
-    if (m_session.cancelled())
-        return keptOldFile();
-    return replaceAside(folder);
+    // A refusal may come from a server that will not rename onto an existing file, and any
+    // failure may hide a rename that was carried out, its reply lost: what the folder holds
+    // decides.
+    return settle({});
 }
 
-// Some servers will not rename onto an existing file. The old file moves aside, the new copy
-// takes its name, and only then does the old one go; when the new copy cannot take the name,
-// the old one comes back. No step is cut short by a cancel, so each failure knows, and says,
-// what the instrument holds.
-bool UploadTarget::replaceAside(FolderCommands& folder)
+// Looks at the folder and acts on what it holds, until the file has its name: the new copy
+// takes it (the old one moved aside first where the server will not rename onto a file), or,
+// after a cancel or when it cannot, the old one keeps or gets it back. Each rename is tried
+// once; no step is stopped by a cancel.
+bool UploadTarget::settle(QSet<QString> tried)
 {
     const QString aside = m_name + kAsideSuffix;
-    folder.setTalk(FolderCommands::Talk::Steady);
-    if (!folder.send(renameCommands(m_name, aside)))
-        return keptOldFile();
-    if (folder.send(renameCommands(m_sentName, m_name))) {
+    const auto tryRename = [&](const QString& from, const QString& to) {
+        const QString step = from + kStepArrow + to;
+        if (tried.contains(step))
+            return false;
+        tried.insert(step);
+        FolderCommands folder(m_session, m_job, m_job.targetDir);
         folder.setTalk(FolderCommands::Talk::CleanUp);
-        folder.send({deleteCommand(aside)});
+        folder.send(renameCommands(from, to));
         return true;
+    };
+    for (int round = 0; round < kSettleRounds; ++round) {
+        const std::optional<QStringList> listed = briefFileNames(m_session, m_job, m_job.targetDir);
+        if (!listed)
+            return unknownState();
+        const bool named = listed->contains(m_name);
+        const bool sent = listed->contains(m_sentName);
+        const bool old = listed->contains(aside);
+        if (named && !sent) {
+            // the new copy has the name: the old one, if aside, goes
+            if (old)
+                removeQuietly(aside);
+            return true;
+        }
+        if (named) {
+            // the old file still has its name
+            if (!m_session.cancelled() && tryRename(m_name, aside))
+                continue;
+            return keptOldFile(abandon());
+        }
+        // the file has no name: never leave it so while a copy can take it
+        const bool cancelled = m_session.cancelled();
+        if (sent && !cancelled && tryRename(m_sentName, m_name))
+            continue;
+        if (old && tryRename(aside, m_name))
+            continue;
+        if (sent && tryRename(m_sentName, m_name))
+            continue;
+        return nameless(sent, old);
     }
-    if (folder.send(renameCommands(aside, m_name)))
-        return keptOldFile();
-    m_session.report(kErrorIncompleteUpload,
-                     texts::kUploadNameless.arg(m_job.host, m_job.targetDir + m_name,
-                                                m_job.targetDir + aside, sentPath()));
+    return unknownState();
+}
+
+void UploadTarget::removeQuietly(const QString& name)
+{
+    FolderCommands folder(m_session, m_job, m_job.targetDir);
+    folder.setTalk(FolderCommands::Talk::CleanUp);
+    folder.send({deleteCommand(name)});
+}
+
+// Neither copy could take the file's name: where each is, truly.
+bool UploadTarget::nameless(bool sent, bool old)
+{
+    const QString path = m_job.targetDir + m_name;
+    const QString asidePath = path + kAsideSuffix;
+    QString line;
+    if (sent && old)
+        line = texts::kUploadNameless.arg(m_job.host, path, asidePath, sentPath());
+    else if (old)
+        line = texts::kUploadNamelessOldOnly.arg(m_job.host, path, asidePath);
+    else if (sent)
+        line = texts::kUploadNamelessNewOnly.arg(m_job.host, path, sentPath());
+    else
+        line = texts::kUploadLost.arg(m_job.host, path);
+    m_session.report(kErrorIncompleteUpload, line);
     m_cause = texts::kCauseNameless;
     return false;
 }
 
-// The old file has its name: after a cancel the new copy goes, otherwise it stays for the
-// user to see.
-bool UploadTarget::keptOldFile()
+bool UploadTarget::unknownState()
+{
+    m_session.report(kErrorIncompleteUpload,
+                     texts::kUploadUnknown.arg(m_job.host, m_job.targetDir + m_name, sentPath()));
+    m_cause = texts::kCauseUnknown;
+    return false;
+}
+
+// The old file has its name; the new copy, of no use to the instrument, was removed or not.
+bool UploadTarget::keptOldFile(bool copyRemoved)
 {
     m_cause = texts::kCauseNotPlaced;
-    if (m_session.cancelled())
-        abandon();
-    else
+    if (!m_session.cancelled())
         m_session.report(
             kErrorIncompleteUpload,
-            texts::kUploadNotPlaced.arg(m_job.host, m_job.targetDir + m_name, sentPath()));
+            texts::kUploadNotPlaced.arg(m_job.host, m_job.targetDir + m_name, sentPath()) +
+                (copyRemoved ? texts::kCopyRemoved : QString()));
     return false;
 }
 
@@ -158,6 +226,8 @@ bool send(CurlTransfer& session, const ItemJob& job, QFile& source, UploadTarget
     setOption(request.curl, CURLOPT_READFUNCTION, onRead);
     setOption(request.curl, CURLOPT_READDATA, &request);
     setOption(request.curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(source.size()));
+    // larger pieces than libcurl's 64 KiB: a quarter of the reads, sends and progress calls
+    setOption(request.curl, CURLOPT_UPLOAD_BUFFERSIZE, kUploadBufferSize);
     setOption(request.curl, CURLOPT_FTP_CREATE_MISSING_DIRS,
               static_cast<long>(CURLFTP_CREATE_DIR_RETRY));
     session.perform(request);
@@ -197,7 +267,7 @@ ItemOutcome ftpUpload(CurlTransfer& session, const ItemJob& job)
     QString cause;
     if (!send(session, job, source, target, cause))
         return ItemOutcome::failed(cause);
-    if (!target.confirmSize(source.size())) {
+    if (!job.sizeCheckedLater && !target.confirmSize(source.size())) {
         target.abandon();
         return ItemOutcome::failed(target.cause());
     }

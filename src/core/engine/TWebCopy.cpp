@@ -1,7 +1,6 @@
 #include "core/engine/TWebCopy.h"
 
 #include "core/engine/CurlTransfer.h"
-#include "core/engine/JobThread.h"
 #include "core/engine/WorkerWait.h"
 
 #include <QPointer>
@@ -58,6 +57,8 @@ ItemJob jobFor(const TWebCopyItem& item)
     job.listedSize = item.ListedSize;
     job.timeLimitMs = item.TimeLimitMs;
     job.mustBeZip = item.MustBeZip;
+    job.brief = item.Brief;
+    job.sizeCheckedLater = item.SizeCheckedLater;
     return job;
 }
 
@@ -91,7 +92,7 @@ public:
     std::shared_ptr<TWebCopy::BatchRun> run = std::make_shared<TWebCopy::BatchRun>();
     std::unique_ptr<CurlTransfer> session;
     // declared last, so it is joined before the session and the run it uses go
-    JobThread thread;
+    WorkerThread thread;
 };
 
 void TWebCopy::stopWorker()
@@ -206,7 +207,7 @@ void TWebCopy::Execute()
         // the application is closing: stop the transfer and wait for the worker to let go
         m_cancel = true;
         run->stop();
-        m_worker->thread.waitIdle();
+        m_worker->thread.join();
     }
     run->stop();
     m_worker.reset();

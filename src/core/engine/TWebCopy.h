@@ -27,6 +27,9 @@ enum TWebCopyProtocol : quint8
     wpFtpTest = 9,
     // Renames a file in TargetDir from URL to TargetFilename.
     wpFtpRename = 10,
+    // Makes, or removes, the folder URL in TargetDir.
+    wpFtpMakeDir = 11,
+    wpFtpRemoveDir = 12,
 };
 
 // One entry that a listing item found.
@@ -57,6 +60,9 @@ inline constexpr int kErrorUnsafeName = 15;
 inline constexpr int kErrorTooLarge = 16;
 // A transfer the server called complete arrived with another length than it has.
 inline constexpr int kErrorIncompleteDownload = 17;
+// A listing failed for a reason of the instrument's own (its reply) or hit a bound, or skipped
+// names it could not use.
+inline constexpr int kErrorListing = 18;
 
 struct TWebCopyItem
 {
@@ -95,6 +101,12 @@ struct TWebCopyItem
     // When this item fails, the items after it do not run: a sequence whose later steps are
     // safe only once the earlier ones have happened.
     bool EndsBatchOnFailure = false;
+    // Short limits, and no cancel stops it: a look at the instrument while tidying up after a
+    // command (for a listing).
+    bool Brief = false;
+    // An upload whose size the caller checks afterwards, for a whole batch with one listing, in
+    // place of asking the server after each file.
+    bool SizeCheckedLater = false;
     // The name the user knows an uploaded file by, where the item sends it under another (a
     // release file staged under a temporary name); empty when that is TargetFilename.
     QString ShownName;

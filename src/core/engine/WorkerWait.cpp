@@ -1,17 +1,15 @@
 #include "core/engine/WorkerWait.h"
 
-#include "core/engine/JobThread.h"
-
 #include <QEventLoop>
 
 namespace zo {
 
-bool runAndWait(QObject* context, JobThread& thread, std::function<void()> job)
+bool runAndWait(QObject* context, WorkerThread& thread, std::function<void()> job)
 {
     QEventLoop loop;
     auto finished = std::make_shared<bool>(false);
     QPointer<QEventLoop> waiting(&loop);
-    thread.post([context = QPointer<QObject>(context), job = std::move(job), finished, waiting] {
+    thread.start([context = QPointer<QObject>(context), job = std::move(job), finished, waiting] {
         job();
         QMetaObject::invokeMethod(
             context,

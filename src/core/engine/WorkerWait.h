@@ -6,17 +6,38 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <tuple>
 #include <type_traits>
 
 namespace zo {
 
-class JobThread;
+// A plain thread for the one job of a batch or an extraction, joined when it goes (or sooner,
+// with join()). It needs no event loop of its own: what it reports goes to the caller's.
+class WorkerThread
+{
+public:
+    WorkerThread() = default;
+    ~WorkerThread() { join(); }
+    WorkerThread(const WorkerThread&) = delete;
+    WorkerThread& operator=(const WorkerThread&) = delete;
+
+    void start(std::function<void()> job) { m_thread = std::thread(std::move(job)); }
+    // Waits until the job has ended.
+    void join()
+    {
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+private:
+    std::thread m_thread;
+};
 
 // Runs a job on the worker thread while the calling thread's event loop keeps turning, so the
 // window stays responsive and handlers run nested meanwhile. Returns false when the loop was
 // told to quit (the application is closing) before the job finished.
-bool runAndWait(QObject* context, JobThread& thread, std::function<void()> job);
+bool runAndWait(QObject* context, WorkerThread& thread, std::function<void()> job);
 
 // Hands the latest of a stream of values from a worker thread to a handler on the context's
 // thread. At most one delivery waits in the queue: a busy receiver gets the newest figure, not

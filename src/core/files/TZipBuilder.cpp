@@ -1,6 +1,5 @@
 #include "core/files/TZipBuilder.h"
 
-#include "core/engine/JobThread.h"
 #include "core/engine/WorkerWait.h"
 #include "core/files/ArchiveRules.h"
 #include "core/files/LocalPaths.h"
@@ -246,7 +245,7 @@ int TZipBuilder::Extract()
         });
 
     {
-        JobThread worker;
+        WorkerThread worker;
         if (!runAndWait(this, worker, [extraction] { extraction->run(); }))
             m_cancel = true; // the application is closing
     }

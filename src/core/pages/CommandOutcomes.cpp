@@ -6,13 +6,24 @@
 
 namespace zo {
 
-QString commandOutcome(const BatchResult& result, const QString& success)
+QString endText(const BatchResult& result, const QString& success, bool logged)
 {
-    if (result.cancelled)
+    switch (result.end()) {
+    case BatchEnd::Done:
+        return success;
+    case BatchEnd::Cancelled:
         return texts::kAborted;
-    if (!result.succeeded() || result.unreachable)
+    case BatchEnd::Refused:
+        return texts::kRefusedWhileRunning;
+    case BatchEnd::Failed:
+    case BatchEnd::LostContact:
+    case BatchEnd::Unreachable:
+        break;
+    }
+    if (logged)
         return texts::kOutcomeFailed;
-    return success;
+    return texts::kOutcomeFailedBecause.arg(result.failureCause.isEmpty() ? texts::kNoCauseGiven
+                                                                          : result.failureCause);
 }
 
 QString counted(int count, const QString& one, const QString& many, const QString& none)
@@ -22,16 +33,12 @@ QString counted(int count, const QString& one, const QString& many, const QStrin
     return count == 1 ? one : many.arg(count);
 }
 
-QString deleteOutcome(const BatchResult& result, int asked, const QString& allDeleted)
+QString deleteEndText(const BatchResult& result, int asked, const QString& allDeleted, bool logged)
 {
-    if (result.cancelled)
-        return texts::kAborted;
     // a listing that failed before the deletes leaves more failures than names
-    if (result.unreachable || result.refused || result.failed > asked)
-        return texts::kOutcomeFailed;
-    if (result.failed > 0)
+    if (result.end() == BatchEnd::Failed && result.failed <= asked)
         return texts::kSomeDeleted.arg(asked - result.failed).arg(asked);
-    return allDeleted;
+    return endText(result, allDeleted, logged);
 }
 
 int itemsAfterListing(const BatchResult& result)

@@ -4,12 +4,15 @@
 
 #include <QString>
 
-// What the status bar says once a command has ended: what it achieved, that it failed, or that
-// it was cancelled. The window and the command line's summary use the same words.
+// What the status bar says once a command has ended: what it achieved, that it failed and why,
+// or that it was cancelled.
 namespace zo {
 
 namespace texts {
 inline const QString kOutcomeFailed = QStringLiteral("Failed: see FTP Error Log");
+// %1 why, where the error log holds nothing of it.
+inline const QString kOutcomeFailedBecause = QStringLiteral("Failed: %1");
+inline const QString kNoCauseGiven = QStringLiteral("the instrument gave no reason");
 inline const QString kOutcomeAddressRefused =
     QStringLiteral("Not done: the address cannot name a folder");
 // Each %1 the number.
@@ -35,17 +38,18 @@ inline const QString kFileFetched = QStringLiteral("%1 fetched");
 inline const QString kFileSent = QStringLiteral("%1 sent");
 } // namespace texts
 
-// How a plain command ended: "ABORTED!" after a cancel, the failure text when an item failed
-// or the instrument could not be reached, the success text otherwise.
-QString commandOutcome(const BatchResult& result, const QString& success);
+// The status text of a command's end, one for each way it can end: the success text, "ABORTED!"
+// after a cancel, the refusal, or the failure. A failure points at the error log when logged (the
+// command's lines there tell why), and otherwise says why itself.
+QString endText(const BatchResult& result, const QString& success, bool logged);
 
 // A number of things with its words: none (an empty text none falls back on many), one, or
 // many with the number for %1.
 QString counted(int count, const QString& one, const QString& many, const QString& none = {});
 
 // How a delete command ended: unlike a transfer, a delete the instrument refuses adds no line
-// to the error log, so a partial success says how many of the files went.
-QString deleteOutcome(const BatchResult& result, int asked, const QString& allDeleted);
+// to the error log, so a partial success says how many of the asked files went.
+QString deleteEndText(const BatchResult& result, int asked, const QString& allDeleted, bool logged);
 
 // Operations that list first and then act on each name found ("Get All", "Delete All Files")
 // run one listing item before the others: the number of names the second batch handled.

@@ -53,13 +53,12 @@ QString deviceFolderRefusal(const QString& dataDir, const QString& address)
     return problem.isEmpty() ? QString() : texts::kAddressNotAFolder.arg(address, problem);
 }
 
-BatchResult fetchAllScreenDumps(DeviceBatches& batches, const std::function<QString()>& folderNow,
-                                const std::function<bool()>& stillBusy)
+BatchResult fetchAllScreenDumps(DeviceBatches& batches, const std::function<QString()>& folderNow)
 {
     QStringList names;
     QList<qint64> sizes;
     BatchResult result = batches.ListRemoteFiles(kScreenDumpPattern, names, false, &sizes);
-    if (!stillBusy())
+    if (batches.command().stopped())
         return result;
     const QString folder = folderNow();
     // the sizes just listed spare a question to the instrument per file
@@ -175,26 +174,6 @@ const QStringList& recoveryFiles()
 BatchResult deleteRecoveryFiles(DeviceBatches& batches)
 {
     return batches.DeleteRemoteFiles(kRecoveryPrefix, recoveryFiles());
-}
-
-QString localConfigFile(const QString& deviceDir)
-{
-    return deviceDir + kConfigFileName;
-}
-
-BatchResult getConfigFile(DeviceBatches& batches, const QString& deviceDir)
-{
-    return batches.TransferFiles(deviceDir, kConfigPrefix, {kConfigFileName}, false);
-}
-
-QString putConfigRefusal(const QString& deviceDir)
-{
-    return QFileInfo(localConfigFile(deviceDir)).isFile() ? QString() : texts::kNoConfigFile;
-}
-
-BatchResult putConfigFile(DeviceBatches& batches, const QString& deviceDir)
-{
-    return batches.ReplaceRemoteFiles(deviceDir, kConfigPrefix, {kConfigFileName});
 }
 
 } // namespace zo

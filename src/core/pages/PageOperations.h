@@ -26,10 +26,10 @@ QString deviceFolderRefusal(const QString& dataDir, const QString& address);
 inline const QString kScreenDumpPattern = QStringLiteral("screendumps/*.bmp");
 inline const QString kScreenDumpPrefix = QStringLiteral("screendumps\\");
 inline const QString kScreenDumpMask = QStringLiteral("*.bmp");
-// Lists the instrument's screen dumps and, while still busy, downloads them all into the folder
-// that folderNow() names once the listing is done; an empty folder fetches nothing.
-BatchResult fetchAllScreenDumps(DeviceBatches& batches, const std::function<QString()>& folderNow,
-                                const std::function<bool()>& stillBusy);
+// Lists the instrument's screen dumps and, unless that stopped the command (a cancel, an
+// instrument unreachable), downloads them all into the folder that folderNow() names once the
+// listing is done; an empty folder fetches nothing.
+BatchResult fetchAllScreenDumps(DeviceBatches& batches, const std::function<QString()>& folderNow);
 // Deletes the named screen dumps on the instrument.
 BatchResult deleteScreenDumps(DeviceBatches& batches, const QStringList& names);
 // Deletes every screen dump the instrument lists.
@@ -60,15 +60,6 @@ BatchResult uploadPatterns(DeviceBatches& batches, const QStringList& localPaths
 // Manufacturing
 inline const QString kRecoveryPrefix = QStringLiteral("factoryapp\\");
 const QStringList& recoveryFiles();
-inline const QString kConfigFileName = QStringLiteral("system.cfg");
-inline const QString kConfigPrefix = QStringLiteral("\\");
 BatchResult deleteRecoveryFiles(DeviceBatches& batches);
-// The local copy of the configuration file, in the instrument's device folder.
-QString localConfigFile(const QString& deviceDir);
-BatchResult getConfigFile(DeviceBatches& batches, const QString& deviceDir);
-// Why the local copy cannot be sent (there is none); empty when it can.
-QString putConfigRefusal(const QString& deviceDir);
-// Sends the local copy; the instrument keeps its old file until the new one has arrived.
-BatchResult putConfigFile(DeviceBatches& batches, const QString& deviceDir);
 
 } // namespace zo

@@ -18,7 +18,6 @@ class TZipBuilder;
 // not hold stay.
 struct InstallSteps
 {
-    std::function<bool()> stillBusy;     // false once the user has cancelled
     std::function<void()> beforeExtract; // status "Extracting ZIP", progress bar on
     std::function<void()> afterExtract;  // progress bar off
     std::function<void()> afterUpload;   // status "Upload Completed": every file has its name
@@ -33,18 +32,29 @@ struct InstallRequest
 
 struct InstallOutcome
 {
-    bool installed = false;
-    bool unreachable = false; // the instrument could not be reached at all
-    bool cancelled = false;   // the user stopped it
+    // Done when the release is installed; otherwise why not: the command's stop (cancelled, the
+    // instrument unreachable or lost), Refused when another installation holds the instrument
+    // (nothing was done), or Failed.
+    BatchEnd end = BatchEnd::Failed;
     // What the instrument now holds, in a line the user reads: "release_1.6.zip installed on
     // 127.0.0.1", "The instrument keeps its previous software: ...", or which files are new
     // and which wait under backup names when they could not be put back.
     QString line;
+    // An installation cut off earlier that was repaired first: what was done, or empty.
+    QString repair;
+
+    bool installed() const { return end == BatchEnd::Done; }
 };
 
-// Runs the install as one command (see CommandScope) on the instrument whose address the box
-// holds when it begins, whatever the box holds later.
+// Runs the install as one command (see CommandGuard) on the instrument the request names,
+// whatever the address box holds later.
 InstallOutcome installRelease(DeviceBatches& batches, TZipBuilder& zip,
                               const InstallRequest& request, const InstallSteps& steps);
+
+// Only the repair: an installation that was cut off, and whose lock has not moved for the
+// bound, is finished (where every new file has its name) or put back, and its lock removed. A
+// live installation is left alone. Its end as for an install (Done once the instrument is
+// whole again); the line says what the instrument holds.
+InstallOutcome repairInstall(DeviceBatches& batches, const QString& address);
 
 } // namespace zo

@@ -22,11 +22,12 @@ struct ManifestRead
 
 QString whyNotFetched(const BatchResult& fetched)
 {
-    if (fetched.refused)
+    if (fetched.end() == BatchEnd::Refused)
         return texts::kRefusedWhileRunning;
     if (!fetched.failureCause.isEmpty())
         return fetched.failureCause;
-    return fetched.cancelled ? texts::kDownloadCancelled : texts::kDownloadUnexplained;
+    return fetched.end() == BatchEnd::Cancelled ? texts::kDownloadCancelled
+                                                : texts::kDownloadUnexplained;
 }
 
 // The manifest goes into a folder of this fetch's own, and is read only when its own download
@@ -44,7 +45,7 @@ ManifestRead fetchManifest(DeviceBatches& batches, int deadlineMs)
     rules.sizeLimit = kManifestSizeLimit;
     rules.timeLimitMs = deadlineMs;
     const BatchResult fetched = batches.DownloadHttp(url, work.path(), ReportWhen::Always, rules);
-    if (!fetched.succeeded() || fetched.cancelled) {
+    if (!fetched.succeeded()) {
         manifest.problem = texts::kManifestNotFetched.arg(url, whyNotFetched(fetched));
         return manifest;
     }

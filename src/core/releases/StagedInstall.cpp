@@ -2,13 +2,19 @@
 
 #include "core/releases/ReleaseTexts.h"
 
+#include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <optional>
 
 namespace zo {
 namespace {
 
 using At = StagedFile::At;
+
+// how often the folder is looked at while an install is settled: a few rounds of steps, each
+// looked at again
+constexpr int kSettleRounds = 4;
 
 QString folded(const QString& name)
 {
@@ -105,15 +111,27 @@ struct StepPlan
 
 using Role = StepPlan::Role;
 
-StagedInstall::StagedInstall(DeviceBatches& batches, QString localDir, QList<StagedFile> files)
-    : m_batches(batches), m_localDir(std::move(localDir)), m_files(std::move(files))
+StagedInstall::StagedInstall(DeviceBatches& batches, QString localDir, QList<StagedFile> files,
+                             SwapPhase phase, std::function<bool(SwapPhase)> recordPhase)
+    : m_batches(batches), m_localDir(std::move(localDir)), m_files(std::move(files)),
+      m_phase(phase), m_recordPhase(std::move(recordPhase))
 {}
+
+bool StagedInstall::enter(SwapPhase phase)
+{
+    if (m_phase == phase)
+        return true;
+    if (m_recordPhase && !m_recordPhase(phase))
+        return false;
+    m_phase = phase;
+    return true;
+}
 
 void StagedInstall::takeProblemOf(const BatchResult& result, const QString& failedStep)
 {
-    if (result.cancelled || m_batches.commandCancelled())
+    if (result.end() == BatchEnd::Cancelled || m_batches.command().cancelled())
         m_problem = texts::kInstallCancelled;
-    else if (result.unreachable || m_batches.commandUnreachable())
+    else if (result.end() == BatchEnd::Unreachable || m_batches.command().unreachable())
         m_problem = texts::kUnitUnreachable;
     else
         m_problem = failedStep;
@@ -140,16 +158,46 @@ bool StagedInstall::upload()
         // one that did not arrive whole may have arrived in part
         m_files[index].newCopy = arrived.value(index) ? At::NewName : At::Unknown;
         if (!arrived.value(index) && firstFailed.isEmpty())
-            firstFailed = m_files[index].name;
+            firstFailed = texts::kUploadFailed.arg(setupPath(m_files[index].name));
     }
-    if (firstFailed.isEmpty() && !result.cancelled && !result.unreachable)
+    if (firstFailed.isEmpty() && result.stop == BatchEnd::Done)
+        firstFailed = checkSizes();
+    if (firstFailed.isEmpty() && !m_batches.command().cancelled() &&
+        !m_batches.command().unreachable())
         return true;
-    takeProblemOf(result, texts::kUploadFailed.arg(setupPath(firstFailed)));
+    takeProblemOf(result, firstFailed);
     return false;
+}
+
+QString StagedInstall::checkSizes()
+{
+    // a server may answer "complete" for a file it cut short: one listing shows every size
+    QStringList names;
+    QList<qint64> sizes;
+    const BatchResult listed =
+        m_batches.ListRemoteFiles(kSetupFolder + QLatin1Char('*'), names, false, &sizes);
+    if (!listed.succeeded())
+        return texts::kSetupNotListed;
+    QString firstShort;
+    for (StagedFile& file : m_files) {
+        const qsizetype at = names.indexOf(file.newName);
+        const qint64 sent = QFileInfo(m_localDir + file.name).size();
+        const qint64 held = at < 0 ? 0 : sizes.value(at, -1);
+        if (held < 0 || held == sent)
+            continue;
+        file.newCopy = at < 0 ? At::Nowhere : At::NewName;
+        if (firstShort.isEmpty())
+            firstShort = texts::kUploadShort.arg(setupPath(file.name)).arg(held).arg(sent);
+    }
+    return firstShort;
 }
 
 bool StagedInstall::swap()
 {
+    if (!enter(SwapPhase::Swap)) {
+        m_problem = texts::kJournalNotWritten;
+        return false;
+    }
     // the old file goes aside before the new copy takes its name, so no rename is ever onto an
     // existing file, and a failure leaves every old file where it can be put back
     StepPlan plan;
@@ -166,8 +214,10 @@ bool StagedInstall::swap()
         const FolderStep& done = plan.steps[step];
         StagedFile& file = m_files[plan.roles[step].first];
         if (!done.done) {
-            if (firstFailed.isEmpty())
+            if (firstFailed.isEmpty()) {
                 firstFailed = texts::kRenameFailed.arg(setupPath(done.name), done.newName);
+                m_failedRename = done;
+            }
             continue;
         }
         if (plan.roles[step].second == Role::MoveAside)
@@ -181,7 +231,7 @@ bool StagedInstall::swap()
     return false;
 }
 
-void StagedInstall::removeBackups()
+StepPlan StagedInstall::finishPlan() const
 {
     StepPlan plan;
     for (qsizetype index = 0; index < m_files.size(); ++index) {
@@ -189,32 +239,98 @@ void StagedInstall::removeBackups()
             plan.add(index, Role::DropOld,
                      {FolderStep::Delete, m_files[index].backupName, QString(), false});
     }
-    if (!plan.steps.isEmpty())
-        cleanUp(plan);
+    return plan;
 }
 
-void StagedInstall::rollBack()
+StepPlan StagedInstall::rollBackPlan() const
 {
     StepPlan plan;
-    // the swapped files go back in the reverse order, each new copy out of the old one's way
+    QSet<qsizetype> takenBack;
+    // the swapped files go back in the reverse order, each new copy out of the old one's way;
+    // a file whose old copy is gone keeps its new one
     for (qsizetype index = m_files.size() - 1; index >= 0; --index) {
         const StagedFile& file = m_files[index];
-        if (file.newCopy == At::FinalName)
+        const bool oldLost = !file.oldName.isEmpty() && file.oldCopy == At::Nowhere;
+        if (file.newCopy == At::FinalName && !oldLost) {
             plan.add(index, Role::TakeBack, {FolderStep::Rename, file.name, file.newName, false});
+            takenBack.insert(index);
+        }
         if (file.oldCopy == At::BackupName)
             plan.add(index, Role::PutBack,
                      {FolderStep::Rename, file.backupName, file.oldName, false});
     }
     for (qsizetype index = 0; index < m_files.size(); ++index) {
-        if (m_files[index].newCopy != At::Nowhere)
-            plan.add(index, Role::DropNew,
-                     {FolderStep::Delete, m_files[index].newName, QString(), false});
+        const StagedFile& file = m_files[index];
+        const bool oldLost = !file.oldName.isEmpty() && file.oldCopy == At::Nowhere;
+        if (oldLost && file.newCopy == At::NewName)
+            plan.add(index, Role::NameIn, {FolderStep::Rename, file.newName, file.name, false});
+        else if (file.newCopy == At::NewName || file.newCopy == At::Unknown ||
+                 takenBack.contains(index))
+            plan.add(index, Role::DropNew, {FolderStep::Delete, file.newName, QString(), false});
     }
-    if (!plan.steps.isEmpty())
-        cleanUp(plan);
+    return plan;
 }
 
-void StagedInstall::cleanUp(StepPlan& plan)
+void StagedInstall::removeBackups()
+{
+    StepPlan plan = finishPlan();
+    if (plan.steps.isEmpty() || !enter(SwapPhase::Finish))
+        return;
+    if (const std::optional<QStringList> listed = runAndList(plan)) {
+        const QSet<QString> names(listed->begin(), listed->end());
+        for (StagedFile& file : m_files)
+            placeFromListing(file, names, m_phase);
+    }
+}
+
+void StagedInstall::settle()
+{
+    // the first look comes before any step: after a doubt, what was done is not known
+    StepPlan plan;
+    for (int round = 0; round < kSettleRounds; ++round) {
+        const std::optional<QStringList> listed = runAndList(plan);
+        if (!listed)
+            return;
+        const QSet<QString> names(listed->begin(), listed->end());
+        for (StagedFile& file : m_files)
+            placeFromListing(file, names, m_phase);
+        if (round == 0)
+            noteRenameCarriedOut(names);
+        const bool forward = std::all_of(m_files.begin(), m_files.end(), [](const StagedFile& f) {
+            return f.newCopy == At::FinalName;
+        });
+        plan = forward ? finishPlan() : rollBackPlan();
+        const bool deletes =
+            std::any_of(plan.steps.begin(), plan.steps.end(),
+                        [](const FolderStep& step) { return step.kind == FolderStep::Delete; });
+        // a later run must know which copies were meant to go, before any does; before the
+        // swap began, only temporaries can go, and the journal says so already
+        const bool recorded = !deletes ||
+                              enter(forward ? SwapPhase::Finish : SwapPhase::RollBack) ||
+                              (!forward && m_phase == SwapPhase::Upload);
+        if (!recorded) {
+            StepPlan renames;
+            for (qsizetype step = 0; step < plan.steps.size(); ++step) {
+                if (plan.steps[step].kind == FolderStep::Rename)
+                    renames.add(plan.roles[step].first, plan.roles[step].second, plan.steps[step]);
+            }
+            plan = renames;
+        }
+        if (plan.steps.isEmpty())
+            return;
+    }
+}
+
+void StagedInstall::noteRenameCarriedOut(const QSet<QString>& listed)
+{
+    if (!m_failedRename || listed.contains(m_failedRename->name) ||
+        !listed.contains(m_failedRename->newName))
+        return;
+    m_problem =
+        texts::kRenameUnconfirmed.arg(setupPath(m_failedRename->name), m_failedRename->newName);
+}
+
+std::optional<QStringList> StagedInstall::runAndList(StepPlan& plan)
 {
     std::optional<QStringList> listed;
     m_batches.CleanUpRemoteFolder(kSetupFolder, plan.steps, &listed);
@@ -232,6 +348,9 @@ void StagedInstall::cleanUp(StepPlan& plan)
                 file.newCopy = At::Nowhere;
             file.oldCopy = At::FinalName;
             break;
+        case Role::NameIn:
+            file.newCopy = At::FinalName;
+            break;
         case Role::DropNew:
             file.newCopy = At::Nowhere;
             break;
@@ -239,26 +358,43 @@ void StagedInstall::cleanUp(StepPlan& plan)
             file.oldCopy = At::Nowhere;
             break;
         case Role::MoveAside:
-        case Role::NameIn:
             break;
         }
     }
     m_listedAfterwards = listed.has_value();
-    if (listed)
-        applyListing(*listed);
+    return listed;
 }
 
-void StagedInstall::applyListing(const QStringList& listed)
+void placeFromListing(StagedFile& file, const QSet<QString>& listed, SwapPhase phase)
 {
-    // the folder as it is now settles what a refused or broken-off step left
-    for (StagedFile& file : m_files) {
-        if (file.newCopy == At::NewName || file.newCopy == At::Unknown)
-            file.newCopy = listed.contains(file.newName) ? At::NewName : At::Nowhere;
-        if (file.oldCopy == At::BackupName && !listed.contains(file.backupName))
-            file.oldCopy = listed.contains(file.oldName) ? At::FinalName : At::Nowhere;
-        if (file.newCopy != At::FinalName && file.oldCopy != At::FinalName &&
-            listed.contains(file.name))
-            file.newCopy = At::FinalName;
+    const bool named = listed.contains(file.name);
+    const bool fresh = listed.contains(file.newName);
+    const bool aside = !file.backupName.isEmpty() && listed.contains(file.backupName);
+    const auto newAt = [&] {
+        return named ? At::FinalName : fresh ? At::NewName : At::Nowhere;
+    };
+    if (file.oldName.isEmpty()) {
+        file.oldCopy = At::Nowhere;
+        file.newCopy = newAt();
+    } else if (file.oldName != file.name) {
+        // the old copy under its own spelling: the names tell the copies apart
+        file.oldCopy = listed.contains(file.oldName) ? At::FinalName
+                       : aside                       ? At::BackupName
+                                                     : At::Nowhere;
+        file.newCopy = newAt();
+    } else if (aside) {
+        file.oldCopy = At::BackupName;
+        file.newCopy = newAt();
+    } else if (fresh) {
+        file.oldCopy = named ? At::FinalName : At::Nowhere;
+        file.newCopy = At::NewName;
+    } else if (named && phase == SwapPhase::Finish) {
+        // only while finishing may the old copy have gone: the name holds the new one
+        file.oldCopy = At::Nowhere;
+        file.newCopy = At::FinalName;
+    } else {
+        file.oldCopy = named ? At::FinalName : At::Nowhere;
+        file.newCopy = At::Nowhere;
     }
 }
 
@@ -297,6 +433,16 @@ QStringList StagedInstall::backups() const
     return setupPaths(names);
 }
 
+QStringList StagedInstall::missing() const
+{
+    QStringList names;
+    for (const StagedFile& file : m_files) {
+        if (!file.oldName.isEmpty() && file.oldCopy == At::Nowhere && file.newCopy == At::Nowhere)
+            names << file.oldName;
+    }
+    return setupPaths(names);
+}
+
 QString StagedInstall::mixedDescription() const
 {
     QStringList fresh;
@@ -314,6 +460,8 @@ QString StagedInstall::mixedDescription() const
         parts << texts::kPreviousFilesAside.arg(aside.join(QStringLiteral(", ")));
     if (const QStringList temporary = temporaries(false) + temporaries(true); !temporary.isEmpty())
         parts << texts::kNewCopiesAside.arg(temporary.join(QStringLiteral(", ")));
+    if (const QStringList gone = missing(); !gone.isEmpty())
+        parts << texts::kFilesMissing.arg(gone.join(QStringLiteral(", ")));
     return parts.join(QStringLiteral("; "));
 }
 

@@ -3,8 +3,11 @@
 #include "core/device/DeviceBatches.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
 
 namespace zo {
 
@@ -36,6 +39,21 @@ struct StagedFile
     At oldCopy = At::Nowhere; // FinalName from the start when the instrument has the file
 };
 
+// Where an install stands, as its journal on the instrument records it before each kind of step:
+// files arriving under temporary names, swapped in, put back, or the backups removed.
+enum class SwapPhase
+{
+    Upload,
+    Swap,
+    RollBack,
+    Finish,
+};
+
+// Where a file's copies are, as a listing of its folder shows them: the names tell which copy is
+// where, except for a file whose old and new copies share its name, which only the phase tells
+// (the old copy is removed only while finishing).
+void placeFromListing(StagedFile& file, const QSet<QString>& listed, SwapPhase phase);
+
 // For each file of a release, a temporary name and a backup name that neither the instrument's
 // folder (its files as listed) nor the release already uses, in any letter case, and the
 // instrument's file it replaces (the same name in any letter case, an exact match first).
@@ -57,7 +75,11 @@ struct StepPlan;
 class StagedInstall
 {
 public:
-    StagedInstall(DeviceBatches& batches, QString localDir, QList<StagedFile> files);
+    // recordPhase, when given, writes the phase the install enters where a later run must know
+    // it; false when it could not, and then nothing is deleted.
+    StagedInstall(DeviceBatches& batches, QString localDir, QList<StagedFile> files,
+                  SwapPhase phase = SwapPhase::Upload,
+                  std::function<bool(SwapPhase)> recordPhase = {});
 
     // Uploads every file under its temporary name. False when any did not arrive, or the
     // command was cancelled or found the instrument unreachable; problem() says why.
@@ -67,10 +89,17 @@ public:
     bool swap();
     // The command was cancelled between two steps.
     void noteCancelled();
+    void setProblem(const QString& problem) { m_problem = problem; }
     // After a complete swap: the backups go.
     void removeBackups();
-    // After a failure or a cancel: the swapped files put back, the temporaries removed.
-    void rollBack();
+    // After a failure, a cancel or any doubt: the folder's listing decides. Where every new file
+    // already has its name, the install is finished (the backups go); otherwise every file is
+    // put back and the temporaries go. A file whose old copy is gone keeps, or gets, its new
+    // one: no file is ever left without its name. Looks again after each round of steps.
+    void settle();
+    // Whether the end was seen in a listing of the folder.
+    bool listedAfterwards() const { return m_listedAfterwards; }
+    SwapPhase phase() const { return m_phase; }
 
     InstallState state() const;
     QString problem() const { return m_problem; }
@@ -79,20 +108,32 @@ public:
     QStringList temporaries(bool uncertain) const;
     // The old copies that remain under their backup names.
     QStringList backups() const;
+    // The instrument's files that the install replaced and of which neither copy is left.
+    QStringList missing() const;
     // What a mixed state holds: which files are new, which wait under backup names.
     QString mixedDescription() const;
     const QList<StagedFile>& files() const { return m_files; }
 
 private:
     void takeProblemOf(const BatchResult& result, const QString& failedStep);
-    // Runs the clean-up steps, then reads the folder to see which of our names remain.
-    void cleanUp(StepPlan& plan);
-    void applyListing(const QStringList& listed);
+    // Whether every new copy holds what was sent; why not, or empty.
+    QString checkSizes();
+    // Runs the steps, then reads the folder: its files, or nothing when it could not be read.
+    std::optional<QStringList> runAndList(StepPlan& plan);
+    StepPlan rollBackPlan() const;
+    StepPlan finishPlan() const;
+    // Before steps that delete: the journal says which way the install goes.
+    bool enter(SwapPhase phase);
+    void noteRenameCarriedOut(const QSet<QString>& listed);
 
     DeviceBatches& m_batches;
     QString m_localDir;
     QList<StagedFile> m_files;
+    SwapPhase m_phase;
+    std::function<bool(SwapPhase)> m_recordPhase;
     QString m_problem;
+    // the rename whose failure ended the swap: it may have been carried out
+    std::optional<FolderStep> m_failedRename;
     bool m_listedAfterwards = false;
 };
 

@@ -1,34 +1,28 @@
 #include "core/window/SettingsFile.h"
 
 #include "core/window/ProductNames.h"
+#include "core/window/WindowTexts.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSettings>
 
 namespace zo {
 namespace {
 
-bool holdsRawControl(const QByteArray& line)
+QByteArray headOf(const QString& path, qint64 limit)
 {
-    for (const char byte : line) {
-        const auto code = static_cast<unsigned char>(byte);
-        if (code < 0x20 && byte != '\t' && byte != '\r')
-            return true;
-    }
-    return false;
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(limit) : QByteArray();
 }
 
-bool isWellFormed(const QByteArray& line)
+bool isUnreadable(const QSettings& settings, const QFileInfo& file)
 {
-    if (holdsRawControl(line))
-        return false;
-    const QByteArray trimmed = line.trimmed();
-    if (trimmed.isEmpty() || trimmed.startsWith(';') || trimmed.startsWith('#'))
+    if (settings.status() == QSettings::FormatError)
         return true;
-    if (trimmed.startsWith('['))
-        return trimmed.endsWith(']') && trimmed.size() > 2;
-    const qsizetype equals = trimmed.indexOf('=');
-    return equals > 0 && !trimmed.left(equals).trimmed().isEmpty();
+    // a file that holds none of the window's settings is some other file, or noise
+    return file.size() > 0 && !settings.childGroups().contains(kWindowSettingsGroup);
 }
 
 } // namespace
@@ -45,26 +39,30 @@ std::unique_ptr<QSettings> openSettingsStore()
     return std::make_unique<QSettings>(configured, QSettings::IniFormat);
 }
 
-QList<int> malformedSettingsLines(const QByteArray& text)
+QString keepUnreadableSettings(QSettings& settings)
 {
-    QList<int> malformed;
-    const QList<QByteArray> lines = text.split('\n');
-    for (qsizetype index = 0; index < lines.size(); ++index) {
-        if (!isWellFormed(lines[index]))
-            malformed << static_cast<int>(index + 1);
+    // the registry (or a property list) keeps them elsewhere: no file to be unreadable
+    if (settings.format() != QSettings::IniFormat)
+        return {};
+    const QFileInfo file(settings.fileName());
+    if (!file.isFile() || !isUnreadable(settings, file))
+        return {};
+    // what is not the window's is noise: the next save leaves it out
+    for (const QString& key : settings.allKeys()) {
+        if (!key.startsWith(kWindowSettingsGroup + QLatin1Char('/')))
+            settings.remove(key);
     }
-    return malformed;
-}
-
-QString damagedCopyPath(const QString& file)
-{
-    for (int number = 1; number <= kMaxDamagedCopies; ++number) {
-        const QString candidate = file + QStringLiteral(".damaged") +
-                                  (number == 1 ? QString() : QStringLiteral(".%1").arg(number));
-        if (!QFileInfo::exists(candidate) && !QFileInfo(candidate).isSymLink())
-            return candidate;
-    }
-    return {};
+    const QByteArray kept = headOf(file.filePath(), kKeptSettingsLimit);
+    const QString copyPath = file.filePath() + QStringLiteral(".damaged");
+    if (QFileInfo(copyPath).isFile() && headOf(copyPath, kKeptSettingsLimit + 1) == kept)
+        return {};
+    QSaveFile copy(copyPath);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(kept) != kept.size() || !copy.commit())
+        return texts::kSettingsUnreadableNoCopy.arg(file.filePath(), copy.errorString());
+    QString notice = texts::kSettingsUnreadable.arg(file.filePath(), copyPath);
+    if (file.size() > kept.size())
+        notice += texts::kSettingsKeptInPart.arg(kept.size()).arg(file.size());
+    return notice;
 }
 
 std::optional<bool> storedBoolean(const QVariant& stored)

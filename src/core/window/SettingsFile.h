@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QByteArray>
-#include <QList>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -17,16 +15,19 @@ namespace zo {
 // never touch a user's own settings.
 std::unique_ptr<QSettings> openSettingsStore();
 
-// The lines of a settings file in INI form that no settings writer makes, numbered from 1: a
-// line that is neither empty, a comment, a section header ("[name]") nor "key=value" with a
-// key, or that holds a raw control character (a writer escapes them; a tab is allowed).
-QList<int> malformedSettingsLines(const QByteArray& text);
+// The group the window keeps its settings in.
+inline const QString kWindowSettingsGroup = QStringLiteral("CvRemoteSkt");
 
-// Where a damaged settings file is kept before it is rewritten: beside it, under the first of
-// "<file>.damaged", "<file>.damaged.2", ... that does not exist yet, so an earlier copy is
-// never replaced. Empty when every name up to kMaxDamagedCopies is taken.
-QString damagedCopyPath(const QString& file);
-inline constexpr int kMaxDamagedCopies = 99;
+// The most of an unreadable settings file that is kept aside: far more than any settings file
+// holds, so a file of something else altogether costs no more than this.
+inline constexpr qint64 kKeptSettingsLimit = 1024 * 1024;
+
+// A settings file that cannot be read (the store reports a format error, or finds none of the
+// window's settings in a file that is not empty) is kept aside before the window's next save
+// writes over it: its first kKeptSettingsLimit bytes go to "<file>.damaged", in place of an
+// earlier copy. Returns what to tell the user: empty when the file could be read, or when this
+// same file was kept aside before (the user was told then).
+QString keepUnreadableSettings(QSettings& settings);
 
 // A yes-or-no setting as stored: a boolean, or the texts "true"/"false", "yes"/"no", "y"/"n",
 // "1"/"0" in any letter case. Nothing for anything else, so a damaged value is not taken for

@@ -16,6 +16,42 @@ bool isManufacturingMode(const QStringList& arguments)
     return !arguments.isEmpty() && arguments.first() == QStringLiteral("-M");
 }
 
+QString unknownWindowOption(const QStringList& arguments)
+{
+    // Qt's own, with a value and without; Qt takes them with one dash or two
+    static const QStringList withValue = {
+        "platform",     "platformpluginpath", "platformtheme", "plugin",  "qwindowgeometry",
+        "qwindowicon",  "qwindowtitle",       "session",       "display", "geometry",
+        "style",        "stylesheet",         "name",          "title",   "visual",
+        "qmljsdebugger"};
+    static const QStringList flags = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+    for (qsizetype index = 0; index < arguments.size(); ++index) {
+        const QString& argument = arguments[index];
+        if (argument == QLatin1String("--"))
+            return {};
+        if (!argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-"))
+            continue;
+        if (argument == QLatin1String("-M") || argument == QLatin1String("--help") ||
+            argument == QLatin1String("--version"))
+            continue;
+        QString name = argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+        const qsizetype equals = name.indexOf(QLatin1Char('='));
+        const bool valueGiven = equals >= 0;
+        if (valueGiven)
+            name.truncate(equals);
+        if (flags.contains(name) && !valueGiven)
+            continue;
+        if (withValue.contains(name)) {
+            // the value is the next argument unless given after "="
+            if (!valueGiven)
+                ++index;
+            continue;
+        }
+        return argument;
+    }
+    return {};
+}
+
 QString dataDirFor(const QString& documents)
 {
     if (documents.isEmpty())

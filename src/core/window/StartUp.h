@@ -17,6 +17,13 @@ QString titleWithVersion(const QString& caption, const QString& version);
 // True only when the first argument (after the program name) is exactly "-M".
 bool isManufacturingMode(const QStringList& arguments);
 
+// The first argument of the window program (after the program name) that is an option it does
+// not know, or empty when there is none. It knows "-M", "--help" and "--version", and the
+// options every Qt program takes ("-platform offscreen", "-style=fusion", "--reverse", ...);
+// any other argument, such as the path of a file dropped on the program's icon, is no option,
+// and neither is anything after "--".
+QString unknownWindowOption(const QStringList& arguments);
+
 // The per-user data folder below the Documents folder, ending with a separator; empty when
 // there is no Documents folder.
 QString dataDirFor(const QString& documents);

@@ -11,15 +11,16 @@ inline const QString kSavedLogName = QStringLiteral("FTP Error Log %1.txt");
 inline const QString kTextFilesFilter = QStringLiteral("Text files (*.txt);;All files (*)");
 
 // %1 the settings file, %2 the copy kept of it.
-inline const QString kSettingsDamaged =
-    QStringLiteral("The settings in %1 were damaged. The window uses the values that could be "
-                   "read, and the file as it was is kept as %2.");
-// %1 the settings file.
-inline const QString kSettingsDamagedNoCopy =
-    QStringLiteral("The settings in %1 are damaged, and no copy of them could be kept beside "
-                   "them. The window uses the values that could be read, and will not save its "
-                   "settings over that file.");
-inline const QString kSettingsNotSaved =
-    QStringLiteral("The settings were not saved: %1 is damaged and no copy of it could be kept.");
+inline const QString kSettingsUnreadable =
+    QStringLiteral("The settings in %1 could not be read. The window starts with the values it "
+                   "could read and saves sound settings when it closes; the file as it was is "
+                   "kept as %2.");
+// %1 the bytes kept, %2 the file's size.
+inline const QString kSettingsKeptInPart =
+    QStringLiteral(" The copy holds its first %1 bytes of %2.");
+// %1 the settings file, %2 why no copy could be made.
+inline const QString kSettingsUnreadableNoCopy =
+    QStringLiteral("The settings in %1 could not be read, and no copy of them could be kept "
+                   "beside them: %2. The window starts with the values it could read.");
 
 } // namespace zo::texts

@@ -6,6 +6,7 @@
 #include "core/device/TransferTexts.h"
 #include "core/engine/TWebCopy.h"
 #include "core/files/TZipBuilder.h"
+#include "gui/device/CommandRun.h"
 #include "gui/device/WindowBatchHost.h"
 #include "gui/widgets/Dialogs.h"
 #include "gui/widgets/ListBox.h"
@@ -31,6 +32,9 @@ bool WindowBatchHost::isBusy() const
 void WindowBatchHost::appendErrorLog(const QString& line)
 {
     m_form.ErrorLog->addLine(line);
+    // a command's failure points at the log only where the log tells why
+    if (m_form.m_running)
+        ++m_form.m_running->linesLogged;
 }
 
 void WindowBatchHost::showErrorLog()
@@ -60,78 +64,6 @@ void TZoFtpForm::ReportFailedTransfers()
     m_batches->ReportFailedTransfers();
 }
 
-namespace {
-
-// Commands whose button reads "Cancel" while they run: its second press cancels them.
-bool cancelledByItsButton(WindowCommand command)
-{
-    return command == WindowCommand::CopyToZo || command == WindowCommand::GetAll;
-}
-
-// The long user commands: their transfers report failures while they run.
-bool holdsBusy(WindowCommand command)
-{
-    switch (command) {
-    case WindowCommand::GetLatest:
-    case WindowCommand::CopyToZo:
-    case WindowCommand::GetAll:
-    case WindowCommand::DropPatterns:
-        return true;
-    default:
-        return false;
-    }
-}
-
-} // namespace
-
-bool TZoFtpForm::pressedWhileCommandRuns(WindowCommand command)
-{
-    if (RunningCommand == WindowCommand::None)
-        return false;
-    if (command == RunningCommand && cancelledByItsButton(command))
-        cancelCommand();
-    else
-        ErrorLog->addLine(texts::kRefusedWhileRunning);
-    return true;
-}
-
-bool TZoFtpForm::ToggleBusy(WindowCommand command)
-{
-    if (pressedWhileCommandRuns(command))
-        return false;
-    startCommand(command);
-    return true;
-}
-
-void TZoFtpForm::startCommand(WindowCommand command)
-{
-    RunningCommand = command;
-    m_commandScope = std::make_unique<CommandScope>(*m_batches);
-    Busy = holdsBusy(command);
-    // "Get Latest" waits while a command with a cancelling button runs
-    RefreshList->setEnabled(!cancelledByItsButton(command));
-}
-
-void TZoFtpForm::cancelCommand()
-{
-    if (RunningCommand == WindowCommand::None)
-        return;
-    m_batches->cancelCommand();
-    ZipBuilder->Cancel();
-    Busy = false;
-    showCommandOutcome(texts::kAborted);
-}
-
-void TZoFtpForm::endCommand()
-{
-    RunningCommand = WindowCommand::None;
-    m_commandScope.reset();
-    Busy = false;
-    RefreshList->setEnabled(true);
-    if (m_closeRequested)
-        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
-}
-
 void TZoFtpForm::WebCopyFileStart(int idx)
 {
     const TWebCopyItem& item = WebCopy->Items[idx];
@@ -148,6 +80,7 @@ void TZoFtpForm::WebCopyFileDone(int idx)
     StatusBar->setPanelText(0, QString());
     StatusBar->setPanelText(1, QString());
     StatusBar->setProgressStyle(PanelStyle::Text);
+    showCommandProgress();
 }
 
 void TZoFtpForm::WebCopyCopyProgress(int /*fileidx*/, quint64 size, quint64 totsize)
@@ -155,6 +88,7 @@ void TZoFtpForm::WebCopyCopyProgress(int /*fileidx*/, quint64 size, quint64 tots
     if (StatusBar->progressMax() != totsize)
         StatusBar->setProgressMax(totsize);
     StatusBar->setProgressPosition(size);
+    showCommandProgress();
 }
 
 void TZoFtpForm::WebCopyErrorInfo(int ErrorCode, const QString& ErrorInfo)
@@ -165,32 +99,6 @@ void TZoFtpForm::WebCopyErrorInfo(int ErrorCode, const QString& ErrorInfo)
 void TZoFtpForm::WebCopyRemovedFileFailed(int /*idx*/)
 {
     // a refused delete is not reported: the instrument may simply not have had the file
-}
-
-void TZoFtpForm::showCommandOutcome(const QString& outcome)
-{
-    StatusBar->setPanelText(0, outcome);
-    StatusBar->setPanelText(1, QString());
-    StatusBar->setProgressStyle(PanelStyle::Text);
-    StatusBar->setProgressPosition(0);
-    m_outcome = outcome;
-}
-
-bool TZoFtpForm::commandRuns() const
-{
-    return RunningCommand != WindowCommand::None || Busy || WebCopy->isExecuting();
-}
-
-void TZoFtpForm::clearStaleProgress(bool keepOutcome)
-{
-    if (commandRuns())
-        return;
-    // what a command wrote there itself ("Extracting ZIP" after a failed extraction) goes
-    if (!keepOutcome || StatusBar->panelText(0) != m_outcome)
-        StatusBar->setPanelText(0, QString());
-    StatusBar->setPanelText(1, QString());
-    StatusBar->setProgressStyle(PanelStyle::Text);
-    StatusBar->setProgressPosition(0);
 }
 
 void TZoFtpForm::ClearLogClick()

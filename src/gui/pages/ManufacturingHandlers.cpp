@@ -1,12 +1,16 @@
 // The Manufacturing page: recovery files and the instrument's configuration file.
 
 #include "core/pages/CommandOutcomes.h"
+#include "core/pages/ConfigFile.h"
 #include "core/pages/PageOperations.h"
 #include "core/pages/PageTexts.h"
+#include "gui/device/CommandRun.h"
 #include "gui/widgets/Dialogs.h"
 #include "gui/window/ZoFtpForm.h"
 
-#include <QScopeGuard>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 
 namespace zo {
 
@@ -19,13 +23,13 @@ void TZoFtpForm::DeleteRecoveryFilesClick()
             this,
             texts::kConfirmDeleteRecoveryFiles.arg(recoveryFiles().size()).arg(addressText())))
         return;
-    if (!ToggleBusy(WindowCommand::DeleteRecoveryFiles))
+    const CommandRun run(*this, WindowCommand::DeleteRecoveryFiles);
+    if (!run)
         return;
-    const auto ended = qScopeGuard([this] { endCommand(); });
     const BatchResult result = deleteRecoveryFiles(*m_batches);
     const int asked = static_cast<int>(recoveryFiles().size());
-    if (!result.refused)
-        showCommandOutcome(deleteOutcome(result, asked, texts::kRecoveryFilesDeleted.arg(asked)));
+    showCommandOutcome(deleteEndText(commandEnd(result), asked,
+                                     texts::kRecoveryFilesDeleted.arg(asked), commandLogged()));
 }
 
 QString TZoFtpForm::deviceFolderOrRefusal()
@@ -39,22 +43,24 @@ QString TZoFtpForm::deviceFolderOrRefusal()
 
 void TZoFtpForm::GetConfigFileClick()
 {
-    if (!ToggleBusy(WindowCommand::GetConfigFile))
+    const CommandRun run(*this, WindowCommand::GetConfigFile);
+    if (!run)
         return;
-    const auto ended = qScopeGuard([this] { endCommand(); });
     const QString deviceDir = deviceFolderOrRefusal();
     if (deviceDir.isEmpty())
         return;
-    const BatchResult result = getConfigFile(*m_batches, deviceDir);
-    if (!result.refused)
-        showCommandOutcome(commandOutcome(result, texts::kFileFetched.arg(kConfigFileName)));
+    const ConfigExchange got = getConfigFile(*m_batches, deviceDir);
+    // the status says why a failure happened, whatever the log holds
+    showCommandOutcome(endText(
+        commandEnd(got.result),
+        configDoneText(got, texts::kFileFetched.arg(kConfigFileName), texts::kConfigKeptLocal),
+        false));
 }
 
 void TZoFtpForm::PutConfigFileClick()
 {
-    if (!ToggleBusy(WindowCommand::PutConfigFile))
+    if (pressedWhileCommandRuns(WindowCommand::PutConfigFile))
         return;
-    const auto ended = qScopeGuard([this] { endCommand(); });
     const QString deviceDir = deviceFolderOrRefusal();
     if (deviceDir.isEmpty())
         return;
@@ -63,9 +69,21 @@ void TZoFtpForm::PutConfigFileClick()
         showErrorCancel(this, missing);
         return;
     }
-    const BatchResult result = putConfigFile(*m_batches, deviceDir);
-    if (!result.refused)
-        showCommandOutcome(commandOutcome(result, texts::kFileSent.arg(kConfigFileName)));
+    // the instrument's file is its serial number and calibration: which file goes where is asked
+    const QFileInfo local(localConfigFile(deviceDir));
+    if (!confirmDestructive(
+            this, texts::kConfirmPutConfig.arg(
+                      addressText(), QDir::toNativeSeparators(local.filePath()),
+                      local.lastModified().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                      QString::number(local.size()))))
+        return;
+    const CommandRun run(*this, WindowCommand::PutConfigFile);
+    if (!run)
+        return;
+    const ConfigExchange put = putConfigFile(*m_batches, deviceDir);
+    showCommandOutcome(endText(
+        commandEnd(put.result),
+        configDoneText(put, texts::kFileSent.arg(kConfigFileName), texts::kConfigKeptUnit), false));
 }
 
 } // namespace zo

@@ -6,6 +6,7 @@
 #include "core/pages/PageOperations.h"
 #include "core/pages/PageTexts.h"
 #include "core/releases/ReleaseTexts.h"
+#include "gui/device/CommandRun.h"
 #include "gui/widgets/Dialogs.h"
 #include "gui/widgets/ListBox.h"
 #include "gui/window/ZoFtpForm.h"
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 
 namespace zo {
 
@@ -51,34 +51,27 @@ void TZoFtpForm::ScreenDumpListClick()
 void TZoFtpForm::GetAllScreenDumpsClick()
 {
     // a second press cancels, a press while another command runs is refused
-    if (ToggleBusy(WindowCommand::GetAll)) {
-        SavedGetAllCaption = GetAllScreenDumps->text();
-        GetAllScreenDumps->setText(texts::kCaptionCancel);
-        QString refusal = deviceFolderRefusal(DataDir, addressText());
-        BatchResult result;
-        if (refusal.isEmpty()) {
-            const auto folderNow = [this, &refusal] {
-                // the address may have been edited while the listing ran
-                refusal = deviceFolderRefusal(DataDir, addressText());
-                return refusal.isEmpty() ? screenDumpFolder(DataDir, addressText()) : QString();
-            };
-            result = fetchAllScreenDumps(*m_batches, folderNow, [this] { return Busy; });
-        }
-        if (!refusal.isEmpty())
-            showErrorOk(this, refusal);
-        RefreshScreenDumpList();
-        // a cancel between two batches stops the command as surely as one during a batch
-        result.cancelled = result.cancelled || !Busy;
-        showCommandOutcome(
-            !refusal.isEmpty()
-                ? texts::kOutcomeAddressRefused
-                : commandOutcome(result,
-                                 counted(itemsAfterListing(result), texts::kOneScreenDumpFetched,
-                                         texts::kScreenDumpsFetched, texts::kNoScreenDumps)));
-        endCommand();
+    const CommandRun run(*this, WindowCommand::GetAll);
+    if (!run)
+        return;
+    QString refusal = deviceFolderRefusal(DataDir, addressText());
+    BatchResult result;
+    if (refusal.isEmpty()) {
+        const auto folderNow = [this, &refusal] {
+            // the address may have been edited while the listing ran
+            refusal = deviceFolderRefusal(DataDir, addressText());
+            return refusal.isEmpty() ? screenDumpFolder(DataDir, addressText()) : QString();
+        };
+        result = fetchAllScreenDumps(*m_batches, folderNow);
     }
-    if (!SavedGetAllCaption.isEmpty())
-        GetAllScreenDumps->setText(SavedGetAllCaption);
+    if (!refusal.isEmpty())
+        showErrorOk(this, refusal);
+    RefreshScreenDumpList();
+    if (!refusal.isEmpty())
+        showCommandOutcome(texts::kOutcomeAddressRefused);
+    else
+        showCommandEnd(result, counted(itemsAfterListing(result), texts::kOneScreenDumpFetched,
+                                       texts::kScreenDumpsFetched, texts::kNoScreenDumps));
 }
 
 void TZoFtpForm::DeleteScreenDumpClick()
@@ -91,27 +84,26 @@ void TZoFtpForm::DeleteScreenDumpClick()
     if (!confirmDestructive(this, texts::kConfirmDeleteScreenDump +
                                       texts::kDeletesScreenDump.arg(name, addressText())))
         return;
-    if (!ToggleBusy(WindowCommand::DeleteScreenDump))
+    const CommandRun run(*this, WindowCommand::DeleteScreenDump);
+    if (!run)
         return;
-    const auto ended = qScopeGuard([this] { endCommand(); });
     const BatchResult result = deleteScreenDumps(*m_batches, {name});
-    if (!result.refused)
-        showCommandOutcome(deleteOutcome(result, 1, texts::kOneScreenDumpDeleted));
+    showCommandOutcome(
+        deleteEndText(commandEnd(result), 1, texts::kOneScreenDumpDeleted, commandLogged()));
 }
 
 void TZoFtpForm::DeleteAllScreenDumpsClick()
 {
     if (ScreenDumpList->itemIndex() < 0)
         return;
-    if (!ToggleBusy(WindowCommand::DeleteAllScreenDumps))
+    const CommandRun run(*this, WindowCommand::DeleteAllScreenDumps);
+    if (!run)
         return;
-    const auto ended = qScopeGuard([this] { endCommand(); });
     // the question tells how many go: the instrument's own list, read first, says
     QStringList names;
     const BatchResult listed = m_batches->ListRemoteFiles(kScreenDumpPattern, names, false);
-    if (!listed.succeeded() || listed.cancelled || listed.unreachable || names.isEmpty()) {
-        if (!listed.refused)
-            showCommandOutcome(commandOutcome(listed, texts::kNoScreenDumps));
+    if (!commandEnd(listed).succeeded() || names.isEmpty()) {
+        showCommandEnd(listed, texts::kNoScreenDumps);
         return;
     }
     if (!confirmDestructive(this,
@@ -120,8 +112,9 @@ void TZoFtpForm::DeleteAllScreenDumpsClick()
         return;
     const BatchResult result = deleteScreenDumps(*m_batches, names);
     const int found = static_cast<int>(names.size());
-    showCommandOutcome(deleteOutcome(
-        result, found, counted(found, texts::kOneScreenDumpDeleted, texts::kScreenDumpsDeleted)));
+    showCommandOutcome(deleteEndText(
+        commandEnd(result), found,
+        counted(found, texts::kOneScreenDumpDeleted, texts::kScreenDumpsDeleted), commandLogged()));
 }
 
 void TZoFtpForm::CopyScreenDumpClick()

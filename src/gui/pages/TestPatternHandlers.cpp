@@ -4,11 +4,10 @@
 #include "core/engine/TWebCopy.h"
 #include "core/pages/CommandOutcomes.h"
 #include "core/pages/PageOperations.h"
+#include "gui/device/CommandRun.h"
 #include "gui/widgets/ListBox.h"
 #include "gui/widgets/PanelBar.h"
 #include "gui/window/ZoFtpForm.h"
-
-#include <QScopeGuard>
 
 namespace zo {
 
@@ -18,10 +17,9 @@ void TZoFtpForm::VideoStandardButtonClick(int panel, int item)
         !patternFolderForTag(VideoStandard->item(panel, item).tag))
         return;
     // a listing pressed while another command runs leaves the list as it was
-    if (!ToggleBusy(WindowCommand::ListPatterns))
-        return;
-    const auto ended = qScopeGuard([this] { endCommand(); });
-    listPatternFolder(panel, item);
+    const CommandRun run(*this, WindowCommand::ListPatterns);
+    if (run)
+        listPatternFolder(panel, item);
 }
 
 void TZoFtpForm::listPatternFolder(int panel, int item)
@@ -33,13 +31,10 @@ void TZoFtpForm::listPatternFolder(int panel, int item)
     VideoStandard->setItemIndex(panel, entry->itemIndex);
     BatchResult result;
     const QStringList names = listPatterns(*m_batches, entry->folder, &result);
-    // a listing refused while another command runs leaves the list as it was
-    if (result.refused)
-        return;
-    UserPatternList->replaceLines(names);
-    showCommandOutcome(
-        commandOutcome(result, counted(static_cast<int>(names.size()), texts::kOneTestPatternListed,
-                                       texts::kTestPatternsListed, texts::kNoTestPatterns)));
+    if (result.end() != BatchEnd::Refused)
+        UserPatternList->replaceLines(names);
+    showCommandEnd(result, counted(static_cast<int>(names.size()), texts::kOneTestPatternListed,
+                                   texts::kTestPatternsListed, texts::kNoTestPatterns));
 }
 
 void TZoFtpForm::VideoStandardPanelCaptionClick(int panel)
@@ -76,14 +71,16 @@ void TZoFtpForm::TestPatternsDrop(const QStringList& paths)
     const int index = std::max(VideoStandard->itemIndex(panel), 0);
     const std::optional<PatternFolder> entry =
         patternFolderForTag(VideoStandard->item(panel, index).tag);
-    if (!entry || !ToggleBusy(WindowCommand::DropPatterns))
+    if (!entry)
         return;
-    const auto ended = qScopeGuard([this] { endCommand(); });
+    const CommandRun run(*this, WindowCommand::DropPatterns);
+    if (!run)
+        return;
     const BatchResult result = uploadPatterns(*m_batches, paths, entry->folder);
     listPatternFolder(panel, index);
     // the word on the upload, not on the listing that followed it
-    showCommandOutcome(commandOutcome(
-        result, counted(result.items, texts::kOneTestPatternSent, texts::kTestPatternsSent)));
+    showCommandEnd(result,
+                   counted(result.items, texts::kOneTestPatternSent, texts::kTestPatternsSent));
 }
 
 } // namespace zo

@@ -4,13 +4,13 @@
 #include "core/files/TZipBuilder.h"
 #include "core/releases/InstallRelease.h"
 #include "core/releases/ReleaseTexts.h"
+#include "gui/device/CommandRun.h"
 #include "gui/widgets/Dialogs.h"
 #include "gui/widgets/ListBox.h"
 #include "gui/widgets/OfficeStatusBar.h"
 #include "gui/window/ZoFtpForm.h"
 
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTabWidget>
 
 namespace zo {
@@ -19,8 +19,6 @@ void TZoFtpForm::CopySwToZoClick()
 {
     if (SoftwareReleases->itemIndex() < 0)
         return;
-    const auto captionAfterwards =
-        qScopeGuard([this] { CopySwToZo->setText(texts::kCaptionCopyToZoAfterPress); });
     // the install's own "Cancel" stops it; while another command runs the press is refused
     if (pressedWhileCommandRuns(WindowCommand::CopyToZo))
         return;
@@ -30,15 +28,11 @@ void TZoFtpForm::CopySwToZoClick()
                                  SoftwareReleases->selectedLine(), addressText()};
     if (!confirmDestructive(this, texts::kConfirmInstall.arg(request.archiveName, request.address)))
         return;
-    if (!ToggleBusy(WindowCommand::CopyToZo))
+    const CommandRun run(*this, WindowCommand::CopyToZo);
+    if (!run)
         return;
-    const auto ended = qScopeGuard([this] { endCommand(); });
-    CopySwToZo->setText(texts::kCaptionCancel);
 
     InstallSteps steps;
-    steps.stillBusy = [this] {
-        return Busy;
-    };
     steps.beforeExtract = [this] {
         StatusBar->setPanelText(0, texts::kExtractingZip);
         StatusBar->setProgressMax(100);
@@ -52,12 +46,20 @@ void TZoFtpForm::CopySwToZoClick()
         StatusBar->setPanelText(0, texts::kUploadCompleted);
     };
     const InstallOutcome outcome = installRelease(*m_batches, *ZipBuilder, request, steps);
+    // what an install cut off earlier had left was put right first
+    if (!outcome.repair.isEmpty())
+        ErrorLog->addLine(outcome.repair);
     showCommandOutcome(outcome.line);
-    if (outcome.installed)
+    if (outcome.installed())
         return;
     ErrorLog->addLine(outcome.line);
+    // nothing was done: the user learns at once who holds the instrument
+    if (outcome.end == BatchEnd::Refused) {
+        showErrorOk(this, outcome.line);
+        return;
+    }
     // what the instrument holds after a failure is shown; the user knows what a cancel did
-    if (!outcome.cancelled)
+    if (outcome.end != BatchEnd::Cancelled)
         MainPager->setCurrentWidget(ErrorLogPage);
 }
 

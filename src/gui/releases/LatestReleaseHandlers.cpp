@@ -5,21 +5,21 @@
 #include "core/pages/CommandOutcomes.h"
 #include "core/releases/LatestRelease.h"
 #include "core/releases/ReleaseTexts.h"
+#include "gui/device/CommandRun.h"
 #include "gui/widgets/Dialogs.h"
 #include "gui/widgets/ListBox.h"
 #include "gui/widgets/OfficeStatusBar.h"
 #include "gui/window/ZoFtpForm.h"
 
-#include <QScopeGuard>
-
 namespace zo {
 
 void TZoFtpForm::RefreshListClick()
 {
-    // pressed again while its own downloads (or any other command) run
-    if (!ToggleBusy(WindowCommand::GetLatest))
+    // pressed again while its own downloads run it cancels them; while another command runs it
+    // is refused
+    const CommandRun run(*this, WindowCommand::GetLatest);
+    if (!run)
         return;
-    const auto ended = qScopeGuard([this] { endCommand(); });
     // without a data folder the archive would land in whatever folder the program started in
     if (DataDir.isEmpty()) {
         showErrorOk(this, texts::kNoSoftwareFolder);
@@ -27,10 +27,16 @@ void TZoFtpForm::RefreshListClick()
     }
     const LatestRelease latest = fetchLatestRelease(*m_batches, softwareFolder());
     switch (latest.step) {
-    case LatestRelease::Step::ManifestUnreadable:
-        showCommandOutcome(Busy ? texts::kOutcomeFailed : texts::kAborted);
-        showErrorOk(this, latest.problem);
+    case LatestRelease::Step::ManifestUnreadable: {
+        BatchResult unread;
+        unread.failed = 1;
+        unread.failureCause = latest.problem;
+        showCommandEnd(unread, {});
+        // the user who cancelled knows why nothing came
+        if (!m_batches->command().cancelled())
+            showErrorOk(this, latest.problem);
         break;
+    }
     case LatestRelease::Step::NoNewVersion:
         showCommandOutcome(latest.problem);
         showErrorCancel(this, latest.problem);
@@ -40,8 +46,7 @@ void TZoFtpForm::RefreshListClick()
         SoftwareReleases->setItemIndex(SoftwareReleases->indexOfLine(latest.archiveName));
         SoftwareReleasesClick();
         // a failed download has its line in the error log; it is not also called completed
-        showCommandOutcome(!Busy ? texts::kAborted
-                                 : commandOutcome(latest.download, texts::kDownloadCompleted));
+        showCommandEnd(latest.download, texts::kDownloadCompleted);
         break;
     }
 }

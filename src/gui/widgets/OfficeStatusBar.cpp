@@ -8,19 +8,63 @@
 namespace zo {
 namespace {
 
-// the progress panel is wider than the other panels need so that its percentage stays readable
-constexpr int kPanelWidths[OfficeStatusBar::kPanelCount] = {140, 160, 100};
+// the progress panel is wider than the other panels need so that its percentage stays readable;
+// the whole command's figures need about this much ("10.5 MB of 120.0 MB, 11.2 MB/s, 9 s left")
+constexpr int kPanelWidths[OfficeStatusBar::kPanelCount] = {140, 160, 100, 150};
+// the widest the whole command's figures take
+constexpr int kCommandPanelWidest = 300;
 
 } // namespace
+
+ElidedLabel::ElidedLabel(QWidget* parent) : QLabel(parent)
+{
+    // it may be given less than its text needs, and then cuts it
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+}
+
+void ElidedLabel::setFullText(const QString& text)
+{
+    m_full = text;
+    showFitting();
+    updateGeometry();
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    const QMargins margins = contentsMargins();
+    return {fontMetrics().horizontalAdvance(m_full) + margins.left() + margins.right() +
+                2 * margin() + 2,
+            QLabel::sizeHint().height()};
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    return {minimumWidth(), QLabel::minimumSizeHint().height()};
+}
+
+void ElidedLabel::resizeEvent(QResizeEvent* event)
+{
+    QLabel::resizeEvent(event);
+    showFitting();
+}
+
+void ElidedLabel::showFitting()
+{
+    const int room = contentsRect().width() - 2 * margin();
+    const QString shown = fontMetrics().elidedText(m_full, Qt::ElideRight, std::max(room, 0));
+    setText(shown);
+    setToolTip(shown == m_full ? QString() : m_full);
+}
 
 OfficeStatusBar::OfficeStatusBar(QWidget* parent) : QStatusBar(parent)
 {
     setSizeGripEnabled(true);
     for (int panel = 0; panel < kPanelCount; ++panel) {
-        m_texts[panel] = new QLabel(this);
+        m_texts[panel] = new ElidedLabel(this);
         m_texts[panel]->setObjectName(QStringLiteral("StatusPanel%1").arg(panel));
         m_texts[panel]->setMinimumWidth(kPanelWidths[panel]);
     }
+    m_texts[kCommandPanel]->setMaximumWidth(kCommandPanelWidest);
     addWidget(m_texts[0]);
     addWidget(m_texts[1], 1);
 
@@ -34,7 +78,9 @@ OfficeStatusBar::OfficeStatusBar(QWidget* parent) : QStatusBar(parent)
     m_progressPanel->setMaximumHeight(18);
     m_progressPanel->addWidget(m_texts[kProgressPanel]);
     m_progressPanel->addWidget(m_bar);
-    addWidget(m_progressPanel);
+    // the progress and the whole command's figures stay while a message shows in the status bar
+    addPermanentWidget(m_progressPanel);
+    addPermanentWidget(m_texts[kCommandPanel]);
     // no command runs yet: no progress to show
     setProgressStyle(PanelStyle::Text);
     updateBar();
@@ -42,13 +88,23 @@ OfficeStatusBar::OfficeStatusBar(QWidget* parent) : QStatusBar(parent)
 
 QString OfficeStatusBar::panelText(int panel) const
 {
+    return panel >= 0 && panel < kPanelCount ? m_texts[panel]->fullText() : QString();
+}
+
+QString OfficeStatusBar::shownText(int panel) const
+{
     return panel >= 0 && panel < kPanelCount ? m_texts[panel]->text() : QString();
+}
+
+QString OfficeStatusBar::panelToolTip(int panel) const
+{
+    return panel >= 0 && panel < kPanelCount ? m_texts[panel]->toolTip() : QString();
 }
 
 void OfficeStatusBar::setPanelText(int panel, const QString& text)
 {
     if (panel >= 0 && panel < kPanelCount)
-        m_texts[panel]->setText(text);
+        m_texts[panel]->setFullText(text);
 }
 
 void OfficeStatusBar::setProgressStyle(PanelStyle style)

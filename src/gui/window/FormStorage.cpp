@@ -1,5 +1,6 @@
 #include "gui/window/FormStorage.h"
 
+#include "core/window/SettingsFile.h"
 #include "gui/widgets/Dialogs.h"
 #include "gui/window/SettingsStore.h"
 
@@ -11,7 +12,7 @@
 namespace zo {
 namespace {
 
-const QString kFormSection = QStringLiteral("CvRemoteSkt/");
+const QString kFormSection = kWindowSettingsGroup + QLatin1Char('/');
 
 enum class StoredState
 {

@@ -10,6 +10,7 @@
 #include "core/window/LogFile.h"
 #include "core/window/StartUp.h"
 #include "core/window/TExeInfo.h"
+#include "gui/device/CommandRun.h"
 #include "gui/device/WindowBatchHost.h"
 #include "gui/widgets/Dialogs.h"
 #include "gui/widgets/ListBox.h"
@@ -37,36 +38,21 @@
 namespace zo {
 namespace {
 
-// A command as the close question names it: by its button.
-QString commandCaption(WindowCommand command)
+// The question before a close while a command runs: what is stopped and what stopping leaves.
+QString closeQuestion(const RunningCommand& running)
 {
-    switch (command) {
-    case WindowCommand::GetLatest:
-        return QStringLiteral("Get Latest");
-    case WindowCommand::CopyToZo:
-        return QStringLiteral("Copy to Zo");
-    case WindowCommand::GetAll:
-        return QStringLiteral("Get All");
-    case WindowCommand::DeleteScreenDump:
-        return QStringLiteral("Delete");
-    case WindowCommand::DeleteAllScreenDumps:
-        return QStringLiteral("Delete All");
-    case WindowCommand::ListReports:
-        return QStringLiteral("List Reports");
-    case WindowCommand::ListPatterns:
-        return QStringLiteral("the test pattern listing");
-    case WindowCommand::DropPatterns:
-        return QStringLiteral("the test pattern upload");
-    case WindowCommand::DeleteRecoveryFiles:
-        return QStringLiteral("Delete...");
-    case WindowCommand::GetConfigFile:
-        return QStringLiteral("Get");
-    case WindowCommand::PutConfigFile:
-        return QStringLiteral("Put");
-    case WindowCommand::None:
+    const QString question = texts::kConfirmCloseWhileRunning.arg(running.caption);
+    switch (commandInfo(running.command).tidying) {
+    case Tidying::Nothing:
         break;
+    case Tidying::Downloads:
+        return question + texts::kCloseKeepsLocalFiles;
+    case Tidying::Instrument:
+        return question + texts::kCloseTidiesInstrument;
+    case Tidying::Deletes:
+        return question + texts::kCloseKeepsDeletes;
     }
-    return {};
+    return question;
 }
 
 } // namespace
@@ -74,11 +60,12 @@ QString commandCaption(WindowCommand command)
 TZoFtpForm::TZoFtpForm(const QStringList& commandLine, QWidget* owner) : QMainWindow(owner)
 {
     buildLayout();
+    // the batches follow the transfer component's events before the window shows them
+    m_batchHost = std::make_unique<WindowBatchHost>(*this);
+    m_batches = std::make_unique<DeviceBatches>(*WebCopy, *m_batchHost);
     bindEvents();
     registerStoredValues();
     ZipBuilder->setErrorReporter([this](const QString& text) { showErrorOk(this, text); });
-    m_batchHost = std::make_unique<WindowBatchHost>(*this);
-    m_batches = std::make_unique<DeviceBatches>(*WebCopy, *m_batchHost);
 
     DataDir.clear();
     LastDeviceAddress.clear();
@@ -121,8 +108,8 @@ QString TZoFtpForm::addressText() const
 
 void TZoFtpForm::bindEvents()
 {
-    auto* top = static_cast<ResizeNotifier*>(TopPanel);
-    connect(top, &ResizeNotifier::resized, this, &TZoFtpForm::TopPanelResize);
+    connect(TopPanel, &ResizeNotifier::resized, this, &TZoFtpForm::TopPanelResize);
+    connect(ScreenDumpImageHolder, &ResizeNotifier::resized, this, &TZoFtpForm::TopPanelResize);
     connect(Help, &QToolButton::clicked, this, &TZoFtpForm::HelpClick);
 
     // every change of the text: typed, completed inline, picked from the list or set by the
@@ -182,13 +169,17 @@ void TZoFtpForm::bindEvents()
 
 void TZoFtpForm::closeEvent(QCloseEvent* event)
 {
-    if (RunningCommand != WindowCommand::None) {
+    if (m_running) {
         // the window stays until the command has stopped and tidied up; then it closes itself
         event->ignore();
-        if (m_closeRequested || !confirmDestructive(this, texts::kConfirmCloseWhileRunning.arg(
-                                                              commandCaption(RunningCommand))))
+        if (m_running->closeRequested || !confirmDestructive(this, closeQuestion(*m_running)))
             return;
-        m_closeRequested = true;
+        // the command went on while the question was open, and may have ended meanwhile
+        if (!m_running) {
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+            return;
+        }
+        m_running->closeRequested = true;
         cancelCommand();
         return;
     }

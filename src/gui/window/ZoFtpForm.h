@@ -1,60 +1,36 @@
 #pragma once
 
+#include "gui/device/CommandTable.h"
+#include "ui_ZoFtpForm.h"
+
 #include <QMainWindow>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
 class QAction;
-class QCheckBox;
-class QComboBox;
 class QDateTime;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QPushButton;
-class QTabWidget;
-class QToolButton;
+class QTimer;
 
 namespace zo {
 
-class CommandScope;
+struct BatchResult;
 class DeviceBatches;
 class TExeInfo;
 class FormStorage;
 class HelpWindow;
 class LogFile;
-class PanelBar;
-class ListBox;
-class OfficeStatusBar;
+struct RunningCommand;
 class SettingsStore;
 class TWebCopy;
 class TZipBuilder;
 class WindowBatchHost;
 
-// The window's commands: the buttons and menu items that work on the instrument or the maker's
-// server. One runs at a time.
-enum class WindowCommand
-{
-    None,
-    GetLatest,
-    CopyToZo,
-    GetAll,
-    DeleteScreenDump,
-    DeleteAllScreenDumps,
-    ListReports,
-    ListPatterns,
-    DropPatterns,
-    DeleteRecoveryFiles,
-    GetConfigFile,
-    PutConfigFile,
-};
-
 // The program's one window. Every control and component carries its layout name as its
 // objectName and as its member name; the handlers carry the names of their events and live in
 // the folder of the feature that owns them.
-class TZoFtpForm : public QMainWindow
+class TZoFtpForm : public QMainWindow, public Ui::ZoFtpForm
 {
     Q_OBJECT
 
@@ -63,81 +39,19 @@ public:
     explicit TZoFtpForm(const QStringList& commandLine, QWidget* owner = nullptr);
     ~TZoFtpForm() override;
 
-    // Top panel
-    QWidget* TopPanel = nullptr;
-    QLabel* ZoIPAddressLabel = nullptr;
-    QComboBox* ZoIPAddress = nullptr;
-    QToolButton* Help = nullptr;
-    // Passive-mode FTP, for instruments behind a firewall, NAT or a VPN
-    QCheckBox* PassiveMode = nullptr;
+    // The controls of the form (ZoFtpForm.ui) are members of Ui::ZoFtpForm, each under its
+    // layout name.
 
-    // Pages
-    QTabWidget* MainPager = nullptr;
-    QWidget* SoftwareUpdate = nullptr;
-    QWidget* TestPatternsPage = nullptr;
-    QWidget* Archives = nullptr;
-    QWidget* ReportFiles = nullptr;
-    QWidget* ScreenDumps = nullptr;
-    QWidget* Manufacturing = nullptr;
-    QWidget* ErrorLogPage = nullptr;
-
-    // Software Update page
-    QGroupBox* AdvGroupBox1 = nullptr;
-    QLineEdit* SoftwareDownloadDir = nullptr;
-    QPushButton* RefreshList = nullptr;
-    QPushButton* CopySwToZo = nullptr;
-    QLabel* DragAndDropCaption = nullptr;
-    ListBox* SoftwareReleases = nullptr;
-
-    // Test Patterns page
-    PanelBar* VideoStandard = nullptr;
-    QLabel* Label2 = nullptr;
-    QGroupBox* AdvGroupBox3 = nullptr;
-    ListBox* UserPatternList = nullptr;
-
-    // Report Files page
-    QGroupBox* AdvGroupBox2 = nullptr;
-    QPushButton* ListReports = nullptr;
-    ListBox* ReportList = nullptr;
-
-    // ScreenDumps page
-    QGroupBox* ScreenDumpGroup = nullptr;
-    QLineEdit* ScreenDumpDir = nullptr;
-    QPushButton* GetAllScreenDumps = nullptr;
-    ListBox* ScreenDumpList = nullptr;
-    // a PictureBox: the picture fits it undistorted
-    QLabel* ScreenDumpImage = nullptr;
-
-    // Manufacturing page
-    QGroupBox* RecoveryFiles = nullptr;
-    QPushButton* DeleteRecoveryFiles = nullptr;
-    QGroupBox* ConfigFilesGroupBox = nullptr;
-    QPushButton* GetConfigFile = nullptr;
-    QPushButton* PutConfigFile = nullptr;
-
-    // FTP Error Log page
-    ListBox* ErrorLog = nullptr;
-
-    // Popup menus
+    // Popup menus, with the form's actions
     QMenu* ScreenDumpPopup = nullptr;
-    QAction* CopyScreenDump = nullptr;
     QAction* N1 = nullptr;
-    QAction* DeleteScreenDump = nullptr;
-    QAction* DeleteAllScreenDumps = nullptr;
     QMenu* SoftwarePopup = nullptr;
-    QAction* DeleteSoftware = nullptr;
     QMenu* LogPopup = nullptr;
-    QAction* CopyLog = nullptr;
-    QAction* SelectAllLog = nullptr;
-    QAction* SaveLogAs = nullptr;
-    QAction* ClearLog = nullptr;
 
     // Keys of the whole window: F1 help, F5 refresh, Ctrl+Q quit
     QAction* HelpKey = nullptr;
     QAction* RefreshKey = nullptr;
     QAction* QuitKey = nullptr;
-
-    OfficeStatusBar* StatusBar = nullptr;
 
     // Components
     zo::TWebCopy* WebCopy = nullptr;
@@ -150,8 +64,6 @@ public:
     // True while a long user command (Get Latest, Copy to Zo, Get All, a pattern drop) runs and
     // has not been cancelled: its transfers report their failures.
     bool Busy = false;
-    // The command that runs, from the press that starts it to the end of its clean-up.
-    WindowCommand RunningCommand = WindowCommand::None;
     QString DataDir;
     QString LastDeviceAddress;
     QString SavedGetAllCaption;
@@ -184,7 +96,8 @@ public:
     // Busy state, progress and error log
     // A command's press: starts it (true) when none runs. Otherwise (false) a press of the
     // running command's own button, the one that reads "Cancel" meanwhile, cancels it, and any
-    // other press is refused with a line in the error log and changes nothing.
+    // other press is refused, saying why in the error log and the status bar, and changes
+    // nothing.
     bool ToggleBusy(WindowCommand command);
     // The ToggleBusy of a press that first asks a question: a press while a command runs is
     // handled (cancel or refusal) and returns true; false when none runs.
@@ -193,6 +106,8 @@ public:
     void cancelCommand();
     // Ends the running command; a close asked for meanwhile happens now.
     void endCommand();
+    // The command that runs, from the press that starts it to the end of its clean-up.
+    WindowCommand runningCommand() const;
     void WebCopyErrorInfo(int ErrorCode, const QString& ErrorInfo);
     void WebCopyRemovedFileFailed(int idx);
     void WebCopyFileStart(int idx);
@@ -204,6 +119,11 @@ public:
     void SaveLogAsClick();
     // When a command has ended: the first status panel says what it achieved, the others clear.
     void showCommandOutcome(const QString& outcome);
+    // The same with the end of the command's batches: the success text, "ABORTED!", or the
+    // failure (pointing at the error log where it holds the reason).
+    void showCommandEnd(const BatchResult& result, const QString& success);
+    // The fourth status panel: the whole command's bytes done of its total, speed, time left.
+    void showCommandProgress();
 
     // Software releases
     void RefreshReleaseList();
@@ -243,15 +163,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    friend class WindowBatchHost;
+
     void buildLayout();
-    void buildTopPanel(QWidget* parent);
-    void buildPages();
-    void buildSoftwareUpdatePage();
-    void buildTestPatternsPage();
-    void buildReportFilesPage();
-    void buildScreenDumpsPage();
-    void buildManufacturingPage();
-    void buildErrorLogPage();
     void buildPopupMenus();
     void buildComponents();
     void bindEvents();
@@ -268,6 +182,12 @@ private:
     void keepInLogFile(const QString& shown, const QDateTime& at);
     void buildKeys();
     void startCommand(WindowCommand command);
+    void refusePress();
+    // The batches' result as the command's: a cancel between two batches ends the command as
+    // surely as one during a batch.
+    BatchResult commandEnd(const BatchResult& result) const;
+    // Whether the error log gained lines during the running command.
+    bool commandLogged() const;
     void listPatternFolder(int panel, int index);
     // The folder kept for the address in the box; empty, after telling the user why, when the
     // address cannot name one.
@@ -283,9 +203,10 @@ private:
     // writes there
     QString m_outcome;
     HelpWindow* m_help = nullptr;
-    std::unique_ptr<CommandScope> m_commandScope;
-    // the user chose to close while a command ran: the window closes once it has ended
-    bool m_closeRequested = false;
+    // the command that runs, from its press to its end
+    std::unique_ptr<RunningCommand> m_running;
+    // the whole command's figures follow the clock too: a transfer that stalls slows them
+    QTimer* m_progressTicker = nullptr;
 };
 
 } // namespace zo

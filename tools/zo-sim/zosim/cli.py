@@ -135,6 +135,16 @@ def build_parser():
                    help="the reply --fail-stor refusals give, e.g. \"552 Storage full\"")
     p.add_argument("--fail-rename", action="append", default=[], metavar="GLOB",
                    help="refuse RNFR of matching names with 550 (repeatable)")
+    p.add_argument("--rename-reply-lost", action="append", default=[], metavar="GLOB",
+                   help="the first rename of a matching name is done, then the connection "
+                        "closes without a reply (repeatable)")
+    p.add_argument("--rename-reply-fails", action="append", default=[], metavar="GLOB",
+                   help="the first rename of a matching name is done, then answered 553 "
+                        "(repeatable)")
+    p.add_argument("--refuse-mlsd", action="store_true",
+                   help="answer MLSD and MLST with 550, though FEAT lists MLST")
+    p.add_argument("--endless-listing", action="store_true",
+                   help="listings repeat their lines until the client hangs up")
     p.add_argument("--no-rename-over", action="store_true",
                    help="refuse RNTO onto an existing name with 550")
     p.add_argument("--inject-entry", action="append", default=[], type=_injection,
@@ -236,7 +246,9 @@ def main(argv=None):
             rename_over=not args.no_rename_over, fail_rename=args.fail_rename,
             fail_stor_reply=args.fail_stor_reply, quit_reply=not args.no_quit_reply,
             endless_retr=args.endless_retr, greeting=not args.no_greeting,
-            reject_login=args.reject_login)
+            reject_login=args.reject_login, rename_reply_lost=args.rename_reply_lost,
+            rename_reply_fails=args.rename_reply_fails, refuse_mlsd=args.refuse_mlsd,
+            endless_listing=args.endless_listing)
         ftp_server = make_server(args.host, args.ftp_port, root, settings,
                                  rate=args.rate, mlsd=not args.no_mlsd,
                                  data_from=args.data_from, pasv_address=args.pasv_address,

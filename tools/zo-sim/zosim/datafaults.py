@@ -47,6 +47,16 @@ class EndlessProducer:
         return self._producer.more() or self.ZEROS
 
 
+class EndlessListing:
+    """A listing's lines, over and over, until the client hangs up."""
+
+    def __init__(self, data):
+        self._data = data * max(1, (1 << 16) // len(data))
+
+    def more(self):
+        return self._data
+
+
 class DataChannelMixin:
     """Data connection that logs itself and applies the download faults."""
 

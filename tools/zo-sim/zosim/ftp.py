@@ -19,7 +19,7 @@ from pyftpdlib.filesystems import AbstractedFS, FilesystemError
 from pyftpdlib.handlers import ActiveDTP, DTPHandler, FTPHandler, ThrottledDTPHandler, proto_cmds
 from pyftpdlib.servers import FTPServer
 
-from .datafaults import DataChannelMixin, HalfKeepingFile
+from .datafaults import DataChannelMixin, EndlessListing, HalfKeepingFile
 
 USER = "zouser"
 PASSWORD = "quillmont"
@@ -61,7 +61,8 @@ class SimSettings:
                  list_delay=0.0, drop_after=None, stall_after=None,
                  fail_stor=(), truncate_stor=(), injections=(), rename_over=True,
                  fail_rename=(), fail_stor_reply=None, quit_reply=True, endless_retr=False,
-                 greeting=True, reject_login=False):
+                 greeting=True, reject_login=False, rename_reply_lost=(),
+                 rename_reply_fails=(), refuse_mlsd=False, endless_listing=False):
         self.log = log
         self.login_dir = login_dir
         self.listing = listing
@@ -78,6 +79,11 @@ class SimSettings:
         self.endless_retr = endless_retr
         self.greeting = greeting
         self.reject_login = reject_login
+        # renames that are carried out and then not answered truly: each glob once
+        self.rename_faults = [("lost", g.lower()) for g in rename_reply_lost] + \
+            [("fails", g.lower()) for g in rename_reply_fails]
+        self.refuse_mlsd = refuse_mlsd
+        self.endless_listing = endless_listing
         # FTP folder path -> list of (name, is_dir); plus the raw paths that
         # name the entries, for refusing downloads of them.
         self.injections = {}
@@ -92,6 +98,16 @@ class SimSettings:
 
     def refuses_rename(self, name):
         return any(fnmatch.fnmatchcase(name.lower(), g) for g in self.fail_rename)
+
+    def rename_fault(self, name):
+        """The first unused rename fault whose glob matches name, or None."""
+        for fault in self.rename_faults:
+            if fnmatch.fnmatchcase(name.lower(), fault[1]):
+                return fault
+        return None
+
+    def use_rename_fault(self, fault):
+        self.rename_faults.remove(fault)
 
     def truncates_upload(self, name):
         return any(fnmatch.fnmatchcase(name.lower(), g) for g in self.truncate_stor)
@@ -290,6 +306,10 @@ class ZoFTPHandler(FTPHandler):
         return path
 
     def ftp_MLSD(self, path):
+        if self.sim.refuse_mlsd:
+            # as a server configured to deny machine listings, once the folder was entered
+            self.respond("550 MLSD not allowed here.")
+            return None
         if not self.fs.isdir(path):
             self.respond("501 No such directory.")
             return None
@@ -303,7 +323,16 @@ class ZoFTPHandler(FTPHandler):
         self._send_listing(data, "MLSD")
         return path
 
+    def ftp_MLST(self, path):
+        if self.sim.refuse_mlsd:
+            self.respond("550 MLST not allowed here.")
+            return None
+        return super().ftp_MLST(path)
+
     def _send_listing(self, data, cmd):
+        if self.sim.endless_listing and data:
+            self.push_dtp_data(EndlessListing(data), isproducer=True, cmd=cmd)
+            return
         delay = self.sim.list_delay
         if not delay:
             self.push_dtp_data(data, cmd=cmd)
@@ -372,7 +401,30 @@ class ZoFTPHandler(FTPHandler):
             self._rnfr = None
             self.respond("550 Cannot rename onto %s: it exists." % os.path.basename(path))
             return None
-        return super().ftp_RNTO(path)
+        fault = self.sim.rename_fault(os.path.basename(self._rnfr)) if self._rnfr else None
+        if fault is None:
+            return super().ftp_RNTO(path)
+        # the rename is carried out as usual; only its reply is held back
+        replies = []
+        self.respond = lambda resp, logfun=None: replies.append(resp)
+        try:
+            done = super().ftp_RNTO(path)
+        finally:
+            del self.respond
+        if done is None:
+            for reply in replies:
+                self.respond(reply)
+            return None
+        self.sim.use_rename_fault(fault)
+        source, target = (self.fs.fs2ftp(p) for p in done)
+        if fault[0] == "lost":
+            # the reply is lost with the connection
+            self.sim.log.event("FTP", self.conn_id, "RENAME-REPLY-LOST", source, target)
+            self.close()
+        else:
+            self.sim.log.event("FTP", self.conn_id, "RENAME-REPLY-FAILS", source, target)
+            self.respond("553 Rename failed.")
+        return done
 
 
 class _Pacing:

@@ -1,0 +1,240 @@
+#include "core/releases/UnitLock.h"
+
+#include "core/device/DeviceBatches.h"
+#include "core/releases/ReleaseTexts.h"
+
+#include <QDateTime>
+#include <QEventLoop>
+#include <QFile>
+#include <QMutex>
+#include <QSet>
+
+namespace zo {
+namespace {
+
+const QString kJournalPrevious = kJournalName + QStringLiteral(".previous");
+const QString kJournalUpload = kJournalName + QStringLiteral(".upload");
+const QString kLockPrefix = kLockFolder + QLatin1Char('/');
+// the journal moves this often while the lock is held: well within the stale bound
+constexpr int kHeartbeatMs = 60000;
+// a lock met just after another installer made it gets its journal a moment later, even from
+// an installer on a busy PC: one that has none after this many looks was left so
+constexpr int kJournalLooks = 10;
+constexpr int kJournalWaitMs = 1000;
+
+// The installs this program left half-done: it may take their locks over at once.
+QMutex& leftMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QSet<QString>& leftOwners()
+{
+    static QSet<QString> owners;
+    return owners;
+}
+
+bool leftByUs(const QString& owner)
+{
+    const QMutexLocker lock(&leftMutex());
+    return !owner.isEmpty() && leftOwners().contains(owner);
+}
+
+void pause(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+} // namespace
+
+UnitLock::UnitLock(DeviceBatches& batches) : m_batches(batches)
+{
+    m_batches.prepareOwnComponent(m_talk);
+    m_heartbeat.setInterval(kHeartbeatMs);
+    QObject::connect(&m_heartbeat, &QTimer::timeout, &m_talk, [this] { keepMoving(); });
+}
+
+UnitLock::~UnitLock()
+{
+    m_heartbeat.stop();
+}
+
+bool UnitLock::run()
+{
+    if (m_talk.isExecuting())
+        return false;
+    m_talk.Execute();
+    // only the instrument's going stops this component
+    if (m_talk.wasCancelled())
+        m_unreachable = true;
+    return true;
+}
+
+bool UnitLock::makeFolder(QString& reply)
+{
+    m_talk.Items.Clear();
+    TWebCopyItem& item = m_talk.Items.Add();
+    m_batches.addressItem(item);
+    item.Protocol = wpFtpMakeDir;
+    item.URL = kLockFolder;
+    run();
+    const bool made = m_talk.Items[0].Success;
+    reply = m_talk.Items[0].FailureCause;
+    m_talk.Items.Clear();
+    return made;
+}
+
+UnitLock::Holder UnitLock::take()
+{
+    QString reply;
+    // a lock that went between the two looks was let go by an install that has just ended
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (makeFolder(reply))
+            return {State::Taken, std::nullopt, {}};
+        if (m_unreachable)
+            return {State::Unreachable, std::nullopt, texts::kUnitUnreachable};
+        const Holder holder = inspect();
+        if (holder.state != State::Free)
+            return holder;
+    }
+    // the folder could not be made, yet none is there
+    return {State::Unknown, std::nullopt, texts::kLockNotTaken.arg(reply)};
+}
+
+std::optional<QStringList> UnitLock::list(const QString& pattern, bool folders)
+{
+    m_talk.Items.Clear();
+    TWebCopyItem& item = m_talk.Items.Add();
+    m_batches.addressItem(item);
+    item.Protocol = wpFtpList;
+    item.URL = pattern;
+    run();
+    std::optional<QStringList> names;
+    if (m_talk.Items[0].Success) {
+        names.emplace();
+        for (const TFileDetailItem& entry : m_talk.Items[0].FileDetails) {
+            if (((entry.Attributes & kDirectoryAttribute) != 0) == folders)
+                *names << entry.Name;
+        }
+    }
+    m_talk.Items.Clear();
+    return names;
+}
+
+UnitLock::Holder UnitLock::inspect()
+{
+    const Holder unknown{State::Unknown, std::nullopt, texts::kLockUnknown};
+    for (int look = 1;; ++look) {
+        const std::optional<QStringList> root = list(QStringLiteral("*"), true);
+        if (!root)
+            return m_unreachable ? Holder{State::Unreachable, std::nullopt, texts::kUnitUnreachable}
+                                 : unknown;
+        if (!root->contains(kLockFolder))
+            return {State::Free, std::nullopt, {}};
+        const std::optional<QStringList> files = list(kLockPrefix + QLatin1Char('*'), false);
+        if (!files)
+            return unknown;
+        // a journal cut short while it was rewritten left its last whole copy aside
+        bool unread = false;
+        for (const QString& name : {kJournalName, kJournalPrevious}) {
+            if (!files->contains(name))
+                continue;
+            m_talk.Items.Clear();
+            TWebCopyItem& item = m_talk.Items.Add();
+            m_batches.addressItem(item);
+            item.Protocol = wpFtp;
+            item.URL = kLockPrefix + name;
+            item.TargetDir = m_work.path();
+            item.TargetFilename = name;
+            run();
+            unread = unread || !m_talk.Items[0].Success;
+            m_talk.Items.Clear();
+            QFile file(m_work.path() + name);
+            const std::optional<InstallJournal> journal =
+                file.open(QIODevice::ReadOnly) ? parseJournal(file.readAll()) : std::nullopt;
+            file.remove();
+            if (!journal)
+                continue;
+            const bool stale =
+                isStale(*journal, QDateTime::currentDateTimeUtc()) || leftByUs(journal->owner);
+            return {stale ? State::Abandoned : State::HeldByOther, journal, {}};
+        }
+        // a journal that could not be read may be a live install's
+        if (unread)
+            return {State::HeldByOther, std::nullopt, texts::kHeldJournalUnread};
+        // no journal: nothing has been done under this lock, since the journal comes first
+        if (look >= kJournalLooks)
+            return {State::Abandoned, std::nullopt, {}};
+        pause(kJournalWaitMs);
+    }
+}
+
+bool UnitLock::write(const InstallJournal& journal)
+{
+    m_journal = journal;
+    m_journal->updated = QDateTime::currentDateTimeUtc();
+    const QString local = m_work.path() + kJournalName;
+    QFile file(local);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(journalText(*m_journal)) < 0 || !file.flush())
+        return false;
+    file.close();
+    m_talk.Items.Clear();
+    TWebCopyItem& item = m_talk.Items.Add();
+    m_batches.addressItem(item);
+    item.Protocol = wpFtpUpload;
+    item.URL = local;
+    item.TargetDir = kLockPrefix;
+    item.TargetFilename = kJournalName;
+    item.ReplaceSafely = true;
+    const bool ran = run();
+    const bool written = ran && m_talk.Items[0].Success;
+    m_talk.Items.Clear();
+    if (written && !m_heartbeat.isActive())
+        m_heartbeat.start();
+    return written;
+}
+
+void UnitLock::keepMoving()
+{
+    // a beat while the journal is being written is one too many
+    if (m_journal && !m_talk.isExecuting())
+        write(*m_journal);
+}
+
+bool UnitLock::release()
+{
+    m_heartbeat.stop();
+    if (m_talk.isExecuting())
+        return false;
+    m_talk.Items.Clear();
+    for (const QString& name : {kJournalName, kJournalPrevious, kJournalUpload}) {
+        TWebCopyItem& item = m_talk.Items.Add();
+        m_batches.addressItem(item);
+        item.Protocol = wpFtpDelete;
+        item.TargetDir = kLockPrefix;
+        item.URL = name;
+    }
+    TWebCopyItem& folder = m_talk.Items.Add();
+    m_batches.addressItem(folder);
+    folder.Protocol = wpFtpRemoveDir;
+    folder.URL = kLockFolder;
+    run();
+    const bool released = m_talk.Items[m_talk.Items.Count() - 1].Success;
+    m_talk.Items.Clear();
+    return released;
+}
+
+void UnitLock::leaveBehind()
+{
+    m_heartbeat.stop();
+    if (!m_journal)
+        return;
+    const QMutexLocker lock(&leftMutex());
+    leftOwners().insert(m_journal->owner);
+}
+
+} // namespace zo
