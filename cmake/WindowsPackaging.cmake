@@ -14,10 +14,15 @@ if(MINGW)
     endforeach()
     install(CODE "
         set(ZOFTP_BIN_DIR \"${CMAKE_INSTALL_BINDIR}\")
+        set(ZOFTP_BUILD_DIR \"${PROJECT_BINARY_DIR}\")
         set(ZOFTP_DLL_DIRS \"${ZOFTP_WINDOWS_DLL_DIRS}\")
         set(ZOFTP_OBJDUMP \"${CMAKE_OBJDUMP}\")
         set(ZOFTP_STRIP \"${CMAKE_STRIP}\")
         include(\"${CMAKE_CURRENT_LIST_DIR}/InstallWindowsDlls.cmake\")")
+    # a 64-bit installer, from the amd64 stubs and plugins Debian's makensis ships: it needs no
+    # 32-bit layer of Windows (nor of Wine), and its uninstall entry is in the registry's 64-bit
+    # view, beside the 64-bit program it installs
+    set(CPACK_NSIS_DEFINES "Target amd64-unicode")
 else()
     # Visual Studio with vcpkg (not built on the project's machines, see docs/windows.md): Qt's
     # deployment (windeployqt underneath), libcurl, libzip and what they load from the programs'
@@ -54,5 +59,8 @@ set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\zoftp.exe")
 # the start-menu shortcut: bin\zoftp.exe, named after the product
 set(CPACK_PACKAGE_EXECUTABLES zoftp "Zo FTP Client")
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY bin)
+# its start-menu folder is named after the product, as its folder is: one name across updates
+# (NSIS's backquotes: CPack writes double quotes into its configuration unescaped)
+string(APPEND CPACK_NSIS_DEFINES "\n!define MUI_STARTMENUPAGE_DEFAULTFOLDER `Zo FTP Client`")
 set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
 set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)

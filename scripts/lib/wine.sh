@@ -37,6 +37,29 @@ use_wine_prefix() {
     fi
 }
 
+# Starts Xvfb with a screen of $1 (e.g. 1024x768) on a display number that it finds free itself
+# (-displayfd: other X servers of this machine are left alone) and waits, bounded, until it takes
+# connections; sets DISPLAY and xvfb_pid. The caller ends it with stop_xvfb.
+start_xvfb() {
+    local number_file
+    number_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 "${1}x24" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 150); do
+        [[ -s $number_file ]] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    DISPLAY=:$(cat "$number_file")
+    rm -f "$number_file"
+    [[ $DISPLAY != : ]] || { echo "Xvfb did not start." >&2; return 1; }
+    export DISPLAY
+}
+
+stop_xvfb() {
+    [[ -n ${xvfb_pid:-} ]] && kill "$xvfb_pid" 2>/dev/null || true
+}
+
 # Ends every program of our prefix and its wineserver (only ours: WINEPREFIX names it).
 stop_wine_prefix() {
     [[ -n ${WINEPREFIX:-} ]] && wineserver --kill 2>/dev/null || true
