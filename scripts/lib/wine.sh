@@ -37,6 +37,21 @@ use_wine_prefix() {
     fi
 }
 
+# Makes the prefix draw as Windows does: Wine's own window frames with their title bars (the
+# windows are not handed to an X window manager, and Xvfb has none) and Wine's own fonts (Tahoma
+# for the dialogs, Marlett for the caption buttons; Debian's fonts-wine), which the prefix's
+# Fonts folder must hold to be used.
+use_windows_look() {
+    wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+    cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+}
+
+# Installs the installer $1 silently into the prefix (its default folder, C:\Program Files\Zo FTP
+# Client) and waits, bounded, until it has ended.
+install_silently() {
+    timeout 300 wine "$1" /S && timeout 120 wineserver --wait
+}
+
 # Starts Xvfb with a screen of $1 (e.g. 1024x768) on a display number that it finds free itself
 # (-displayfd: other X servers of this machine are left alone) and waits, bounded, until it takes
 # connections; sets DISPLAY and xvfb_pid. The caller ends it with stop_xvfb.
