@@ -110,6 +110,20 @@ class SampleServerTest(SimTestCase):
             f.rmd("setup/new")
             self.assertFalse(os.path.exists(os.path.join(self.root, "setup", "new")))
 
+    def test_a_session_that_ends_leaves_the_others_answering(self):
+        # The data connection's socket number is free once its transfer is done; a session
+        # that connects then may be given it. The first session's end must not take that
+        # number out of the event loop, or the newer session hears nothing more.
+        for _ in range(5):
+            first = self.sim.ftp()
+            retr(first, "system.cfg")
+            second = ftplib.FTP()
+            second.connect(HOST, self.sim.ftp_port, timeout=3)
+            first.quit()
+            self.assertTrue(second.login("zouser", "quillmont").startswith("230"))
+            self.assertEqual(second.pwd(), "/")
+            second.quit()
+
     def _get(self, path, agent="zo-test/1"):
         req = urllib.request.Request(self.sim.url(path), headers={"User-Agent": agent})
         with URL_OPENER.open(req, timeout=TIMEOUT) as resp:

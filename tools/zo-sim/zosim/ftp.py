@@ -227,6 +227,14 @@ class ZoFTPHandler(FTPHandler):
         self._pending_listing = None
         super().__init__(conn, server, ioloop=ioloop)
 
+    def _on_dtp_connection(self):
+        # pyftpdlib keeps a connected active-mode connector and closes it again when the
+        # session ends; by then its socket's number may belong to a newer session, which that
+        # close would take out of the event loop, leaving it deaf. The data channel owns the
+        # socket from here on.
+        self._dtp_connector = None
+        super()._on_dtp_connection()
+
     def handle(self):
         self.sim.log.event("FTP", self.conn_id, "CONNECT", self.remote_ip)
         if self.sim.greeting:
