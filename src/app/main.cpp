@@ -1,3 +1,4 @@
+#include "core/engine/WorkerWait.h"
 #include "core/window/StartUp.h"
 #include "gui/window/ZoApplication.h"
 #include "gui/window/ZoFtpForm.h"
@@ -143,6 +144,7 @@ std::optional<int> answerOnTheTerminal(int argc, char* argv[])
 
 int main(int argc, char* argv[])
 {
+    zo::prepareWorkerThreads();
     if (const std::optional<int> status = answerOnTheTerminal(argc, argv))
         return *status;
     const QStringList arguments = argumentsOf(argc, argv);

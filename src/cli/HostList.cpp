@@ -5,7 +5,9 @@
 
 #include <QFile>
 #include <QHash>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace zo::cli {
 namespace {
@@ -64,24 +66,43 @@ HostList withoutDuplicates(const HostList& all)
     return list;
 }
 
+// Standard input to its end, read with the C library: a QFile over stdin reports an error at the
+// end of a pipe on Windows. Empty with a reason in problem when it could not be read.
+QByteArray readStandardInput(QString& problem)
+{
+    QByteArray content;
+    char buffer[64 * 1024];
+    std::size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
+        content.append(buffer, static_cast<qsizetype>(count));
+    if (std::ferror(stdin))
+        problem = QString::fromLocal8Bit(std::strerror(errno));
+    return content;
+}
+
+QByteArray readHostsFile(const QString& path, QString& problem)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        problem = file.errorString();
+        return {};
+    }
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        problem = file.errorString();
+    return content;
+}
+
 HostList hostsOfFile(const QString& path)
 {
-    QFile file;
     const bool standardInput = path == kStandardInputName;
-    if (standardInput)
-        file.open(stdin, QIODevice::ReadOnly);
-    else
-        file.setFileName(path);
-    if (!file.isOpen() && !file.open(QIODevice::ReadOnly)) {
-        HostList list;
-        list.problem = texts::kCliCannotReadHosts.arg(path, file.errorString());
-        return list;
-    }
     const QString source = standardInput ? texts::kCliStandardInput : path;
-    const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
+    QString problem;
+    const QByteArray content =
+        standardInput ? readStandardInput(problem) : readHostsFile(path, problem);
+    if (!problem.isEmpty()) {
         HostList list;
-        list.problem = texts::kCliCannotReadHosts.arg(source, file.errorString());
+        list.problem = texts::kCliCannotReadHosts.arg(source, problem);
         return list;
     }
     HostList list = hostsOfText(QString::fromUtf8(content), source);

@@ -135,7 +135,7 @@ void TestCli::pageCommands()
 
     const Run dumps = runCli(host + QStringList{"screendumps", "get"}, port);
     QCOMPARE(dumps.status, 0);
-    const QString dumpFolder = zo::test::dataDir() + QStringLiteral("127.0.0.1/ScreenDumps/");
+    const QString dumpFolder = zo::test::dumpsOf(QStringLiteral("127.0.0.1"));
     QCOMPARE(dumps.out, dumpFolder + QLatin1Char('\n'));
     QCOMPARE(QDir(dumpFolder).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase),
              (QStringList{"dump_0001.bmp", "dump_0002.bmp", "dump_0003.bmp", "DUMP_0004.BMP"}));
@@ -154,7 +154,8 @@ void TestCli::pageCommands()
 
     const Run config = runCli(host + QStringList{"config", "get"}, port);
     QCOMPARE(config.status, 0);
-    const QString localConfig = zo::test::dataDir() + QStringLiteral("127.0.0.1/system.cfg");
+    const QString localConfig =
+        zo::test::deviceDirOf(QStringLiteral("127.0.0.1")) + QStringLiteral("system.cfg");
     QCOMPARE(zo::test::readFile(localConfig), m_sim.get("system.cfg"));
     const QByteArray unitsOwn = m_sim.get("system.cfg");
     QVERIFY(zo::test::writeFile(localConfig, "edited=1\n"));
@@ -183,13 +184,15 @@ void TestCli::pageCommands()
 
 void TestCli::namesNoWindowsFileMayHaveAreSkipped()
 {
-    // real files on the instrument: refusing them is our decision, not a failed download
+    // names the instrument lists (a Windows test process could not even make such files for the
+    // simulator): refusing them is our decision, not a failed download, and none is asked for
     const QStringList refused = {"CON.bmp", "a<b>.bmp", "aux.BMP", "what?.bmp", "LPT1 .bmp"};
+    QStringList listed;
+    for (const QString& name : refused)
+        listed << QStringLiteral("--inject-entry") << QStringLiteral("screendumps:") + name;
     // an address of its own, so no earlier test's screen dumps are in its folder
     const QString address = QStringLiteral("127.0.0.3");
-    zo::test::ZoSim sim({}, address);
-    for (const QString& name : refused)
-        QVERIFY2(sim.put(QStringLiteral("screendumps/") + name, "refused"), qPrintable(name));
+    zo::test::ZoSim sim(listed, address);
     QVERIFY(sim.put("screendumps/dump_0001.bmp", "first"));
     QVERIFY(sim.put("screendumps/Console.bmp", "second"));
     QVERIFY2(sim.start(), qPrintable(sim.error()));

@@ -227,14 +227,12 @@ void TestCliFaults::releaseFetchWithoutTemporaryFolder()
     QVERIFY2(sim.start(), qPrintable(sim.error()));
     const QString missing = zo::test::testHome() + QStringLiteral("/no/temporary/folder");
     // the program inherits this process's environment
-    const QByteArray temporary = qgetenv("TMPDIR");
-    qputenv("TMPDIR", missing.toUtf8());
-    const auto restore = qScopeGuard([&] { qputenv("TMPDIR", temporary); });
+    const zo::test::TemporaryFolderOverride temporary(missing);
 
     const Run run = zo::test::runCli({"release", "fetch"}, {0, sim.manifestUrl(), {}, {}});
     QCOMPARE(run.status, 1);
-    QCOMPARE(run.err, "zoftp-cli: No private work folder could be made in " + missing +
-                          ": that folder does not exist\n");
+    QCOMPARE(run.err, "zoftp-cli: No private work folder could be made in " +
+                          QDir::toNativeSeparators(missing) + ": that folder does not exist\n");
     QVERIFY(!sim.log().join('\n').contains(QStringLiteral("HTTP GET")));
     QVERIFY(!QFileInfo::exists(missing));
 }

@@ -388,7 +388,8 @@ void TestCliOptions::jsonRecordOfOneInstrument()
     const Run config = runCli(host + QStringList{"config", "get"}, port);
     QCOMPARE(config.status, 0);
     const QJsonObject fetched = onlyRecord(config);
-    const QString localConfig = zo::test::dataDir() + QStringLiteral("127.0.0.1/system.cfg");
+    const QString localConfig =
+        zo::test::deviceDirOf(QStringLiteral("127.0.0.1")) + QStringLiteral("system.cfg");
     QCOMPARE(fetched.value("path").toString(), localConfig);
     QCOMPARE(stringsOf(fetched.value("files")), QStringList{localConfig});
     QCOMPARE(fetched.value("bytes").toInteger(), m_sim.get("system.cfg").size());

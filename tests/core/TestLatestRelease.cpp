@@ -135,7 +135,8 @@ void TestLatestRelease::otherThanAnArchiveLeavesTheOldOne()
     QVERIFY2(sim.start(), qPrintable(sim.error()));
     QCOMPARE(publishRelease(sim), QString());
     const QString served = sim.webRoot() + QStringLiteral("/Software/zo/") + kArchive;
-    cause = cause.arg(QFileInfo(served).size());
+    if (cause.contains(QLatin1String("%1")))
+        cause = cause.arg(QFileInfo(served).size());
     qputenv("ZOFTP_MANIFEST_URL", sim.manifestUrl().toUtf8());
     Rig rig(sim.ftpPort());
     LatestReleaseLimits limits;
@@ -209,15 +210,14 @@ void TestLatestRelease::noUsableTemporaryFolder()
     QVERIFY2(sim.start(), qPrintable(sim.error()));
     QCOMPARE(publishRelease(sim), QString());
     qputenv("ZOFTP_MANIFEST_URL", sim.manifestUrl().toUtf8());
-    const QByteArray temporary = qgetenv("TMPDIR");
     const QString missing = test::testHome() + QStringLiteral("/no/such/folder");
-    qputenv("TMPDIR", missing.toLocal8Bit());
-    auto restore = qScopeGuard([&] { qputenv("TMPDIR", temporary); });
+    const test::TemporaryFolderOverride temporary(missing);
     Rig rig(sim.ftpPort());
 
     const LatestRelease latest = fetchLatestRelease(rig.batches, m_software);
     QCOMPARE(latest.step, LatestRelease::Step::ManifestUnreadable);
-    QVERIFY2(latest.problem.startsWith("No private work folder could be made in " + missing + ": "),
+    QVERIFY2(latest.problem.startsWith("No private work folder could be made in " +
+                                       QDir::toNativeSeparators(missing) + ": "),
              qPrintable(latest.problem));
     QVERIFY(httpGets(sim).isEmpty());
     QVERIFY(!QFileInfo::exists(missing));

@@ -41,6 +41,14 @@ bool fileLayerKeeps(const QString& folder, const QString& name)
         QFile::remove(folder + QLatin1Char('/') + entry);
     return written && entries == QStringList{name};
 }
+
+// Wine's file layer lies on a POSIX one: it keeps some names that Windows' own refuses or
+// changes (a colon, a trailing space).
+bool underWine()
+{
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll && GetProcAddress(ntdll, "wine_get_version");
+}
 #endif
 
 } // namespace
@@ -146,6 +154,8 @@ void TestLocalNames::windowsFileLayer()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     const bool kept = fileLayerKeeps(folder.path(), name);
+    if (kept && problem != P::None && underWine())
+        QSKIP("Wine keeps this name; Windows' own file layer does not");
     // every name allowed is stored as it is; a name refused for Windows' sake would not be
     QVERIFY2(kept == (problem == P::None), qPrintable(name));
 }

@@ -430,10 +430,8 @@ void TestStagedInstall::noUsableTemporaryFolder()
     QVERIFY(putAll(sim, m_before));
     QVERIFY2(sim.start(), qPrintable(sim.error()));
     const QString archive = release(m_entries);
-    const QByteArray temporary = qgetenv("TMPDIR");
     const QString missing = test::testHome() + QStringLiteral("/no-such-folder");
-    qputenv("TMPDIR", missing.toLocal8Bit());
-    auto restore = qScopeGuard([&] { qputenv("TMPDIR", temporary); });
+    const test::TemporaryFolderOverride temporary(missing);
     const QStringList homeBefore = test::treeOf(test::testHome());
     Rig rig(sim.ftpPort());
 
@@ -442,7 +440,7 @@ void TestStagedInstall::noUsableTemporaryFolder()
     QVERIFY(!outcome.installed());
     QVERIFY2(outcome.line.startsWith("The instrument keeps its previous software: No private "
                                      "work folder could be made in " +
-                                     missing),
+                                     QDir::toNativeSeparators(missing)),
              qPrintable(outcome.line));
     // nothing extracted anywhere, the instrument not contacted
     QVERIFY(!QFileInfo::exists(missing));

@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QTcpServer>
 #include <QtTest>
+#include <algorithm>
 
 using namespace zo;
 using namespace zo::test::transfer;
@@ -281,8 +282,13 @@ void TestWebCopy::uploadCreatesMissingFolders()
     const BatchResult missing =
         rig.batches.TransferFiles(local, QStringLiteral("setup\\"), {"gone.bin", "zoapp"}, true);
     QCOMPARE(missing.failed, 1);
-    QVERIFY(rig.host.errorLog.contains(QStringLiteral("Cannot open source file ") + local +
-                                       "gone.bin: No such file or directory"));
+    // with the system's reason, in its own words
+    const QString cannotOpen = QStringLiteral("Cannot open source file ") + local + "gone.bin: ";
+    QVERIFY2(std::any_of(rig.host.errorLog.cbegin(), rig.host.errorLog.cend(),
+                         [&cannotOpen](const QString& line) {
+                             return line.startsWith(cannotOpen) && line.size() > cannotOpen.size();
+                         }),
+             qPrintable(rig.host.errorLog.join(QLatin1Char('\n'))));
     // the failure names the file on the instrument, and why
     QVERIFY2(rig.host.errorLog.last().startsWith(
                  "Failed FTP upload: setup/gone.bin: the local file cannot be read ("),

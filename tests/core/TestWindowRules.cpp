@@ -134,32 +134,35 @@ void TestWindowRules::logFileAppendsAndRotates()
     QDir(folder).removeRecursively();
     QVERIFY(QDir().mkpath(folder));
     LogFile log(folder + kLogFileName, 100);
-    QCOMPARE(log.previousPath(), folder + QStringLiteral("zoftp.old.log"));
+    QCOMPARE(log.previousPath(),
+             QDir::toNativeSeparators(folder + QStringLiteral("zoftp.old.log")));
 
     // 50 bytes a line with its line feed
     const QString line50 = QString(49, QLatin1Char('a'));
     QCOMPARE(log.append(line50), QString());
     QCOMPARE(log.append(QStringLiteral("second")), QString());
-    QCOMPARE(test::readFile(log.path()), (line50 + "\nsecond\n").toUtf8());
+    QCOMPARE(test::readFile(log.path()), test::textFile((line50 + "\nsecond\n").toUtf8()));
     QVERIFY(!QFileInfo::exists(log.previousPath()));
 
     // past the limit, the next line begins a new file and the full one is kept beside
     QCOMPARE(log.append(line50), QString());
     QCOMPARE(log.append(QStringLiteral("third")), QString());
-    QCOMPARE(test::readFile(log.path()), QByteArray("third\n"));
-    QCOMPARE(test::readFile(log.previousPath()), (line50 + "\nsecond\n" + line50 + "\n").toUtf8());
+    QCOMPARE(test::readFile(log.path()), test::textFile("third\n"));
+    QCOMPARE(test::readFile(log.previousPath()),
+             test::textFile((line50 + "\nsecond\n" + line50 + "\n").toUtf8()));
 
     // the next rotation replaces the previous file: two files at most
     for (int index = 0; index < 2; ++index)
         QCOMPARE(log.append(line50), QString());
     QCOMPARE(log.append(QStringLiteral("fourth")), QString());
-    QCOMPARE(test::readFile(log.path()), QByteArray("fourth\n"));
-    QVERIFY(test::readFile(log.previousPath()).startsWith("third\n"));
+    QCOMPARE(test::readFile(log.path()), test::textFile("fourth\n"));
+    QVERIFY(test::readFile(log.previousPath()).startsWith(test::textFile("third\n")));
     QCOMPARE(test::entriesOf(folder), (QStringList{"zoftp.log", "zoftp.old.log"}));
 
     // text is kept in UTF-8
     QCOMPARE(log.append(QString::fromUtf16(u"Größe")), QString());
-    QVERIFY(test::readFile(log.path()).endsWith(QStringLiteral("Größe\n").toUtf8()));
+    QVERIFY(
+        test::readFile(log.path()).endsWith(test::textFile(QStringLiteral("Größe\n").toUtf8())));
 }
 
 void TestWindowRules::logFileThatCannotBeWritten()
@@ -181,7 +184,7 @@ void TestWindowRules::savedLines()
     QVERIFY(QDir().mkpath(QFileInfo(path).path()));
     QVERIFY(test::writeFile(path, "an older and much longer content\n"));
     QCOMPARE(saveLines(path, {"10:00:00  one", "10:00:01  two"}), QString());
-    QCOMPARE(test::readFile(path), QByteArray("10:00:00  one\n10:00:01  two\n"));
+    QCOMPARE(test::readFile(path), test::textFile("10:00:00  one\n10:00:01  two\n"));
     QCOMPARE(saveLines(path, {}), QString());
     QCOMPARE(test::readFile(path), QByteArray());
 
@@ -508,8 +511,14 @@ void TestWindowRules::aboutTextNamesTheLoadedVersions()
 
 void TestWindowRules::helpPageNamesTheFolders()
 {
-    const QString text =
-        plainText(helpPageHtml({"/home/zo/Documents/CorvaneZoFtp/", "/home/zo/.config/x.conf"}));
+    // the data folder comes with the platform's separators, as the window has it
+    const QString data =
+        QDir::toNativeSeparators(QStringLiteral("/home/zo/Documents/CorvaneZoFtp/"));
+    const QString text = plainText(helpPageHtml({data, "/home/zo/.config/x.conf"}));
+    for (const char* inData : {"Software/", "<address>", "zoftp.log", "zoftp.old.log"}) {
+        const QString expected = data + QDir::toNativeSeparators(QLatin1String(inData));
+        QVERIFY2(text.contains(expected), qPrintable(expected));
+    }
     for (const char* expected : {"Software Update",
                                  "Get Latest",
                                  "Copy to Zo",
@@ -521,10 +530,6 @@ void TestWindowRules::helpPageNamesTheFolders()
                                  "Manufacturing",
                                  "-M",
                                  "FTP Error Log",
-                                 "/home/zo/Documents/CorvaneZoFtp/Software/",
-                                 "/home/zo/Documents/CorvaneZoFtp/<address>",
-                                 "/home/zo/Documents/CorvaneZoFtp/zoftp.log",
-                                 "/home/zo/Documents/CorvaneZoFtp/zoftp.old.log",
                                  "/home/zo/.config/x.conf",
                                  "F1",
                                  "F5",

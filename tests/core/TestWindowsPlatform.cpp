@@ -1,8 +1,10 @@
 // What only Windows has, run as a Windows program (under Wine on the build machine): the
 // settings in the registry, the Documents folder Windows reports, a replaced file flushed and
-// renamed over the old one by the Windows file layer, and the version resource of the programs.
+// renamed over the old one by the Windows file layer, the version resource of the programs, and
+// worker threads that end after matching a regular expression (MinGW's thread_local fault).
 
 #include "TestEnvironment.h"
+#include "core/engine/WorkerWait.h"
 #include "core/files/SafeFile.h"
 #include "core/window/SettingsFile.h"
 #include "core/window/StartUp.h"
@@ -10,6 +12,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QUuid>
 #include <QtTest>
@@ -57,6 +60,7 @@ private Q_SLOTS:
     void replacingFiles_data();
     void replacingFiles();
     void versionResource();
+    void workersThatMatchedRegularExpressionsEnd();
 };
 
 void TestWindowsPlatform::settingsInTheRegistry()
@@ -150,6 +154,21 @@ void TestWindowsPlatform::versionResource()
     // a program without one: the version it was built as
     QCOMPARE(TExeInfo::fileVersionOf(QCoreApplication::applicationFilePath()), QString());
     QCOMPARE(TExeInfo().FileVersion(), version);
+}
+
+void TestWindowsPlatform::workersThatMatchedRegularExpressionsEnd()
+{
+    // before the fix each of these threads crashed the process as it ended, most of the time
+    const QRegularExpression listing(QStringLiteral("^([-d])\\S+\\s+(\\d+)\\s+(.+)$"));
+    for (int round = 0; round < 20; ++round) {
+        bool matched = false;
+        WorkerThread worker;
+        worker.start([&] {
+            matched = listing.match(QStringLiteral("-rw-r--r-- 5120 dump_0001.bmp")).hasMatch();
+        });
+        worker.join();
+        QVERIFY(matched);
+    }
 }
 
 ZO_TEST_MAIN(TestWindowsPlatform, QCoreApplication, false)

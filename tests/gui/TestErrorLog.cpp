@@ -204,11 +204,14 @@ void TestErrorLog::saveAs()
         SaveAnswer answer(path);
         form.SaveLogAs->trigger();
         QCOMPARE(answer.requests.size(), 1);
-        QVERIFY(answer.requests.first().suggestedPath.startsWith(test::dataDir()));
+        QVERIFY(QDir::fromNativeSeparators(answer.requests.first().suggestedPath)
+                    .startsWith(QDir::fromNativeSeparators(test::dataDir())));
         QVERIFY(answer.requests.first().suggestedPath.endsWith(QStringLiteral(".txt")));
     }
-    QCOMPARE(test::readFile(path),
-             (form.ErrorLog->shownLines().join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
+    QCOMPARE(
+        test::readFile(path),
+        test::textFile(
+            (form.ErrorLog->shownLines().join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()));
 
     // cancelled: nothing written
     QVERIFY(QFile::remove(path));
@@ -244,7 +247,7 @@ void TestErrorLog::keptInAFileAfterClosing()
         QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d  (.*)$"));
     const auto keptTexts = [] {
         QStringList texts;
-        const QString content = QString::fromUtf8(test::readFile(logFile()));
+        const QString content = test::outputText(test::readFile(logFile()));
         for (const QString& line : content.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
             const QRegularExpressionMatch match = dated.match(line);
             texts << (match.hasMatch() ? match.captured(1) : QStringLiteral("<undated> ") + line);

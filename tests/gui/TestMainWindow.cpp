@@ -31,7 +31,7 @@ namespace {
 
 QString softwareFolder()
 {
-    return test::documentsPath() + QStringLiteral("/CorvaneZoFtp/Software/");
+    return test::dataDir() + QStringLiteral("Software") + QDir::separator();
 }
 
 QStringList offeredTabs(const TZoFtpForm& form)
@@ -252,7 +252,7 @@ void TestMainWindow::dataFolderAndReleaseList()
     QVERIFY(QDir().mkpath(softwareFolder() + QStringLiteral("release3.zip")));
 
     TZoFtpForm form({});
-    QCOMPARE(form.DataDir, test::documentsPath() + QStringLiteral("/CorvaneZoFtp/"));
+    QCOMPARE(form.DataDir, test::dataDir());
     QCOMPARE(form.SoftwareDownloadDir->text(), softwareFolder());
     QCOMPARE(form.SoftwareDownloadDir->toolTip(), softwareFolder());
     QCOMPARE(form.SoftwareReleases->lines(), (QStringList{"Release1.ZIP", "release2.zip"}));

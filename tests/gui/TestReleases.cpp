@@ -44,7 +44,7 @@ const QString kCopyToZo = QStringLiteral("Copy to Zo");
 
 QString softwareFolder()
 {
-    return test::documentsPath() + QStringLiteral("/CorvaneZoFtp/Software/");
+    return test::dataDir() + QStringLiteral("Software") + QDir::separator();
 }
 
 QByteArray manifestNaming(const QString& value)

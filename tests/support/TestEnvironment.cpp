@@ -1,5 +1,6 @@
 #include "TestEnvironment.h"
 
+#include "core/engine/WorkerWait.h"
 #include "core/files/LocalPaths.h"
 #include "core/window/SettingsFile.h"
 
@@ -103,8 +104,18 @@ EnvironmentOverride::~EnvironmentOverride()
         qunsetenv(m_name);
 }
 
+TemporaryFolderOverride::TemporaryFolderOverride(const QString& folder)
+    : m_tmpdir("TMPDIR", folder)
+#ifdef Q_OS_WIN
+      ,
+      m_tmp("TMP", QDir::toNativeSeparators(folder)),
+      m_temp("TEMP", QDir::toNativeSeparators(folder))
+#endif
+{}
+
 void prepareEnvironment(bool gui)
 {
+    prepareWorkerThreads();
     home() =
         std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/zoftp-test-XXXXXX"));
     const QString root = home()->path();
@@ -121,6 +132,12 @@ void prepareEnvironment(bool gui)
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", folder("runtime"));
     qputenv("TMPDIR", folder("tmp"));
+#ifdef Q_OS_WIN
+    // Windows finds its temporary folder through TMP and TEMP: one of our own, as elsewhere, so
+    // that test programs running side by side never see each other's files
+    qputenv("TMP", QDir::toNativeSeparators(QString::fromLocal8Bit(folder("tmp"))).toLocal8Bit());
+    qputenv("TEMP", qgetenv("TMP"));
+#endif
     folder("Documents");
     // the program's own overrides: on Windows HOME and XDG_* mean nothing to it
     qputenv("ZOFTP_DATA_DIR", QDir::toNativeSeparators(dataDir()).toLocal8Bit());
@@ -134,6 +151,17 @@ void prepareEnvironment(bool gui)
     qunsetenv("all_proxy");
     if (gui)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef Q_OS_WIN
+    // Qt's offscreen platform reads fonts from a folder, by default one beside Qt that holds
+    // none: the system's own, or those ZOFTP_TEST_FONTS names (under Wine, the host's, so that
+    // text measures as it does in the Linux tests)
+    if (gui && !qEnvironmentVariableIsSet("QT_QPA_FONTDIR")) {
+        const QString fonts = qEnvironmentVariableIsSet("ZOFTP_TEST_FONTS")
+                                  ? qEnvironmentVariable("ZOFTP_TEST_FONTS")
+                                  : qEnvironmentVariable("WINDIR") + QStringLiteral("\\Fonts");
+        qputenv("QT_QPA_FONTDIR", fonts.toLocal8Bit());
+    }
+#endif
 }
 
 QString testHome()
@@ -141,24 +169,25 @@ QString testHome()
     return home() ? home()->path() : QString();
 }
 
+// The folders the program shows, as it shows them: with the platform's own separators.
 QString documentsPath()
 {
-    return testHome() + QStringLiteral("/Documents");
+    return QDir::toNativeSeparators(testHome() + QStringLiteral("/Documents"));
 }
 
 QString dataDir()
 {
-    return documentsPath() + QStringLiteral("/CorvaneZoFtp/");
+    return documentsPath() + QDir::separator() + QStringLiteral("CorvaneZoFtp") + QDir::separator();
 }
 
 QString deviceDirOf(const QString& address)
 {
-    return dataDir() + address + QLatin1Char('/');
+    return dataDir() + address + QDir::separator();
 }
 
 QString dumpsOf(const QString& address)
 {
-    return deviceDirOf(address) + QStringLiteral("ScreenDumps/");
+    return deviceDirOf(address) + QStringLiteral("ScreenDumps") + QDir::separator();
 }
 
 QString guessableWorkFolder()
@@ -213,6 +242,14 @@ QByteArray withUnixLineEnds(QByteArray output)
     output.replace("\r\n", "\n");
 #endif
     return output;
+}
+
+QByteArray textFile(QByteArray lines)
+{
+#ifdef Q_OS_WIN
+    lines.replace("\n", "\r\n");
+#endif
+    return lines;
 }
 
 QString outputText(const QByteArray& output)

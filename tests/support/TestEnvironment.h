@@ -18,10 +18,11 @@ bool deleteRegistryKey(const QString& key);
 
 // The temporary home of this process.
 QString testHome();
-QString documentsPath();
 
-// The program's data folder in the test home, the folder kept for an address, and its screen
-// dumps, each ending with "/".
+// The test home's Documents folder, the program's data folder in it, the folder kept for an
+// address, and its screen dumps, each ending with a separator; all with the platform's own
+// separators, as the program shows them (Qt's file classes take them too).
+QString documentsPath();
 QString dataDir();
 QString deviceDirOf(const QString& address);
 QString dumpsOf(const QString& address);
@@ -46,6 +47,21 @@ private:
     const char* m_name;
     QByteArray m_before;
     bool m_was;
+};
+
+// Points the system's temporary folder somewhere else until the end of the scope: TMPDIR, and on
+// Windows TMP and TEMP, which it reads instead.
+class TemporaryFolderOverride
+{
+public:
+    explicit TemporaryFolderOverride(const QString& folder);
+
+private:
+    EnvironmentOverride m_tmpdir;
+#ifdef Q_OS_WIN
+    EnvironmentOverride m_tmp;
+    EnvironmentOverride m_temp;
+#endif
 };
 
 // While it lives, the program finds no data folder: the test home's Documents folder is renamed
@@ -84,6 +100,9 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs = 20000);
 QByteArray withUnixLineEnds(QByteArray output);
 // The same as UTF-8 text.
 QString outputText(const QByteArray& output);
+// What a text file the program writes holds for the given "\n"-ended lines: on Windows each
+// line ends with "\r\n", for the editors there.
+QByteArray textFile(QByteArray lines);
 
 // Writes a file, making its folders; returns false when it could not.
 bool writeFile(const QString& path, const QByteArray& content);

@@ -4,6 +4,13 @@
 
 namespace zo {
 
+void prepareWorkerThreads()
+{
+#ifdef Q_OS_WIN
+    qputenv("QT_ENABLE_REGEXP_JIT", "0");
+#endif
+}
+
 bool runAndWait(QObject* context, WorkerThread& thread, std::function<void()> job)
 {
     QEventLoop loop;

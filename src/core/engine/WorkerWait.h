@@ -12,6 +12,12 @@
 
 namespace zo {
 
+// Call first in main(), before any regular expression is used. On Windows, Qt's regular
+// expressions keep a compiled-code stack per thread in a thread_local whose destructor the
+// MinGW runtime calls after that thread's storage is freed: a worker thread that matched one
+// would crash as it ends. Matched without compiled code, they keep none.
+void prepareWorkerThreads();
+
 // A plain thread for the one job of a batch or an extraction, joined when it goes (or sooner,
 // with join()). It needs no event loop of its own: what it reports goes to the caller's.
 class WorkerThread

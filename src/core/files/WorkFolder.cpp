@@ -19,11 +19,16 @@ QString existingTemporaryFolder()
     return folder;
 }
 
-// The temporary folder as the user configured it, for a message.
+// The temporary folder as the user configured it, for a message (Windows names it with TMP or
+// TEMP, and Qt gives that path as it stands).
 QString configuredTemporaryFolder()
 {
+#ifdef Q_OS_WIN
+    return QDir::tempPath();
+#else
     const QString configured = qEnvironmentVariable("TMPDIR");
     return configured.isEmpty() ? QDir::tempPath() : configured;
+#endif
 }
 
 } // namespace

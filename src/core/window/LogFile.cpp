@@ -37,7 +37,7 @@ QString LogFile::previousPath() const
     const QString name = file.suffix().isEmpty()
                              ? file.fileName() + QStringLiteral(".old")
                              : file.completeBaseName() + QStringLiteral(".old.") + file.suffix();
-    return file.dir().filePath(name);
+    return QDir::toNativeSeparators(file.dir().filePath(name));
 }
 
 QString LogFile::rotateIfFull()
