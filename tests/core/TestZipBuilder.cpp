@@ -255,17 +255,22 @@ void TestZipBuilder::failuresAreReported_data()
     QTest::addColumn<QString>("fault");
     QTest::addColumn<QString>("named");         // what the report must name
     QTest::addColumn<QStringList>("extracted"); // what the folder holds afterwards
+    QTest::addColumn<int>("damagedSize");
     QTest::newRow("missing archive") << "missing"
-                                     << "archive" << QStringList();
+                                     << "archive" << QStringList() << 100000;
     QTest::newRow("not a zip") << "text"
-                               << "archive" << QStringList();
+                               << "archive" << QStringList() << 100000;
     QTest::newRow("truncated") << "truncated"
-                               << "archive" << QStringList();
+                               << "archive" << QStringList() << 100000;
     // the whole entries before the damaged one go again; the old copy of the damaged one stays
     QTest::newRow("bad checksum") << "checksum"
-                                  << "archive" << QStringList{"bad.bin"};
+                                  << "archive" << QStringList{"bad.bin"} << 100000;
+    // large enough for two threads: the other one's files go again too, and one report is made
+    QTest::newRow("bad checksum, two threads")
+        << "checksum"
+        << "archive" << QStringList{"bad.bin"} << 3 * 1024 * 1024;
     QTest::newRow("folder cannot be made") << "blocked"
-                                           << "folder" << QStringList();
+                                           << "folder" << QStringList() << 100000;
 }
 
 void TestZipBuilder::failuresAreReported()
@@ -273,10 +278,11 @@ void TestZipBuilder::failuresAreReported()
     QFETCH(QString, fault);
     QFETCH(QString, named);
     QFETCH(QStringList, extracted);
+    QFETCH(int, damagedSize);
 
     const QString archive = path("release.zip");
     QString folder = path("out/");
-    const QByteArray damaged = pattern(100000, 9);
+    const QByteArray damaged = pattern(damagedSize, 9);
     QCOMPARE(test::writeZip(archive, {{"good.txt", "good"},
                                       {"bad.bin", damaged, ZipEntry::Stored},
                                       {"last.txt", "last"}}),

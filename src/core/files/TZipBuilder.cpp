@@ -8,8 +8,13 @@
 #include "core/window/ShownText.h"
 
 #include <QFile>
+#include <QHash>
 #include <QPointer>
+#include <algorithm>
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <zip.h>
 
 namespace zo {
@@ -19,6 +24,8 @@ constexpr qint64 kChunkSize = 256 * 1024;
 constexpr int kFinishedPercent = 101;
 constexpr unsigned kUnixFileTypeMask = 0170000;
 constexpr unsigned kUnixSymbolicLink = 0120000;
+// Archives that unpack to less are written by one thread: a second would not pay for itself.
+constexpr qint64 kSharedFromSize = 1024 * 1024;
 
 using zip::Archive;
 using zip::Entry;
@@ -42,6 +49,58 @@ struct PlannedEntry
     quint64 size = 0;
 };
 
+using Share = QList<PlannedEntry>;
+
+quint64 sizeOf(const Share& share)
+{
+    quint64 size = 0;
+    for (const PlannedEntry& entry : share)
+        size += entry.size;
+    return size;
+}
+
+// The entries divided between the threads that unpack them, each share in the archive's order
+// and about as large as the others. Entries written under one name stay in one share, so the
+// last of them in the archive is the one kept, as when one thread writes them all.
+QList<Share> sharesOf(const QList<PlannedEntry>& planned, qint64 total)
+{
+    const int threads = static_cast<int>(std::min(2U, std::thread::hardware_concurrency()));
+    if (threads < 2 || total < kSharedFromSize)
+        return {planned};
+    QList<Share> groups;
+    QHash<QString, qsizetype> groupOf;
+    for (const PlannedEntry& entry : planned) {
+        const auto found = groupOf.constFind(entry.baseName);
+        if (found != groupOf.cend()) {
+            groups[*found] << entry;
+            continue;
+        }
+        groupOf.insert(entry.baseName, groups.size());
+        groups << Share{entry};
+    }
+    if (groups.size() < 2)
+        return {planned};
+    std::stable_sort(groups.begin(), groups.end(), [](const Share& one, const Share& other) {
+        return sizeOf(one) > sizeOf(other);
+    });
+    QList<Share> shares(threads);
+    QList<quint64> sizes(threads, 0);
+    for (const Share& group : std::as_const(groups)) {
+        const auto lightest = std::min_element(sizes.begin(), sizes.end()) - sizes.begin();
+        shares[lightest] << group;
+        sizes[lightest] += sizeOf(group);
+    }
+    for (Share& share : shares) {
+        std::sort(share.begin(), share.end(),
+                  [](const PlannedEntry& one, const PlannedEntry& other) {
+                      return one.index < other.index;
+                  });
+    }
+    return shares;
+}
+
+// One archive unpacked into a folder, on two threads when it is large: inflating takes most
+// of the time, and each thread reads the archive through a handle of its own.
 struct Extraction
 {
     QString fileName;
@@ -52,7 +111,12 @@ struct Extraction
     const std::atomic_bool* cancel = nullptr;
     std::function<void(qint64, int)> progress;
 
-    int written = 0;
+    std::atomic_int written{0};
+    // set by the first share that fails: the others stop at their next piece
+    std::atomic_bool failed{false};
+    // guards what follows, and keeps the progress reports in order
+    std::mutex mutex;
+    qint64 done = 0;
     QStringList writtenPaths;
     QStringList errors;
 
@@ -60,8 +124,16 @@ struct Extraction
     // Checks every entry against the rules before anything is written.
     bool survey(zip_t* archive, QList<PlannedEntry>& planned, qint64& total);
     bool refuseEntry(const QString& name, const QString& problem);
+    QString refusal(const QString& name, const QString& problem) const;
+    // Writes a share of the entries, with the archive's handle given or one of its own.
+    void writeShare(zip_t* archive, const Share& share, const QString& target, qint64 total);
     bool writeEntry(zip_t* archive, const PlannedEntry& planned, const QString& target,
-                    qint64& done, qint64 total);
+                    qint64 total);
+    bool stopping() const { return cancel->load() || failed.load(); }
+    // The first failure is the one told; the others only follow from it.
+    void fail(const QString& error);
+    void addDone(qint64 bytes, qint64 total);
+    void noteWritten(const QString& path);
     // A failed extraction takes back what it wrote: part of an archive is of no use.
     void removeWritten();
 };
@@ -85,15 +157,39 @@ void Extraction::run()
         createFolderPath(folder);
     const QString target = withTrailingSeparator(folder);
 
-    qint64 done = 0;
-    for (const PlannedEntry& entry : planned) {
-        if (cancel->load())
-            return;
-        if (!writeEntry(archive.get(), entry, target + entry.baseName, done, total)) {
-            if (!cancel->load())
-                removeWritten();
+    const QList<Share> shares = sharesOf(planned, total);
+    {
+        std::vector<std::unique_ptr<WorkerThread>> others;
+        for (qsizetype position = 1; position < shares.size(); ++position) {
+            others.push_back(std::make_unique<WorkerThread>());
+            others.back()->start([this, share = shares[position], target, total] {
+                writeShare(nullptr, share, target, total);
+            });
+        }
+        writeShare(archive.get(), shares.first(), target, total);
+    } // the other shares are finished here
+    if (failed.load() && !cancel->load())
+        removeWritten();
+}
+
+void Extraction::writeShare(zip_t* archive, const Share& share, const QString& target, qint64 total)
+{
+    Archive own;
+    if (!archive) {
+        int openError = 0;
+        own.reset(zip_open(zip::nativePath(fileName).constData(), ZIP_RDONLY, &openError));
+        if (!own) {
+            fail(QStringLiteral("Cannot open the archive %1: %2")
+                     .arg(fileName, zip::errorText(openError)));
             return;
         }
+        archive = own.get();
+    }
+    for (const PlannedEntry& entry : share) {
+        if (stopping())
+            return;
+        if (!writeEntry(archive, entry, target + entry.baseName, total))
+            return;
         ++written;
     }
 }
@@ -137,39 +233,44 @@ bool Extraction::survey(zip_t* archive, QList<PlannedEntry>& planned, qint64& to
     return true;
 }
 
+QString Extraction::refusal(const QString& name, const QString& problem) const
+{
+    return QStringLiteral("Refused the archive %1: its entry \"%2\" %3")
+        .arg(fileName, shownSafely(name), problem);
+}
+
 bool Extraction::refuseEntry(const QString& name, const QString& problem)
 {
-    errors << QStringLiteral("Refused the archive %1: its entry \"%2\" %3")
-                  .arg(fileName, shownSafely(name), problem);
+    errors << refusal(name, problem);
     return false;
 }
 
 bool Extraction::writeEntry(zip_t* archive, const PlannedEntry& planned, const QString& target,
-                            qint64& done, qint64 total)
+                            qint64 total)
 {
     const Entry entry(zip_fopen_index(archive, planned.index, 0));
     if (!entry) {
-        errors << QStringLiteral("Cannot read %1 from the archive %2: %3")
-                      .arg(shownSafely(planned.name), fileName,
-                           QString::fromUtf8(zip_strerror(archive)));
+        fail(QStringLiteral("Cannot read %1 from the archive %2: %3")
+                 .arg(shownSafely(planned.name), fileName,
+                      QString::fromUtf8(zip_strerror(archive))));
         return false;
     }
     SafeFile file(target);
     if (!file.open()) {
-        errors << QStringLiteral("Cannot write %1: %2").arg(target, file.errorString());
+        fail(QStringLiteral("Cannot write %1: %2").arg(target, file.errorString()));
         return false;
     }
     QByteArray chunk(kChunkSize, Qt::Uninitialized);
     quint64 entryDone = 0;
     for (;;) {
-        if (cancel->load()) {
+        if (stopping()) {
             file.cancel();
             return false;
         }
         const zip_int64_t read = zip_fread(entry.get(), chunk.data(), kChunkSize);
         if (read < 0) {
-            errors << QStringLiteral("The archive %1 is damaged: %2")
-                          .arg(fileName, QString::fromUtf8(zip_file_strerror(entry.get())));
+            fail(QStringLiteral("The archive %1 is damaged: %2")
+                     .arg(fileName, QString::fromUtf8(zip_file_strerror(entry.get()))));
             file.cancel();
             return false;
         }
@@ -178,28 +279,46 @@ bool Extraction::writeEntry(zip_t* archive, const PlannedEntry& planned, const Q
         entryDone += static_cast<quint64>(read);
         // the checks were made on the declared size: an entry that brings more is stopped here
         if (entryDone > planned.size) {
-            refuseEntry(
+            fail(refusal(
                 planned.name,
-                QStringLiteral("holds more than the %1 bytes it declares").arg(planned.size));
+                QStringLiteral("holds more than the %1 bytes it declares").arg(planned.size)));
             file.cancel();
             return false;
         }
         if (!file.write(chunk.constData(), read)) {
-            errors << QStringLiteral("Cannot write %1: %2").arg(target, file.errorString());
+            fail(QStringLiteral("Cannot write %1: %2").arg(target, file.errorString()));
             file.cancel();
             return false;
         }
-        done += read;
-        progress(total,
-                 total > 0 ? static_cast<int>(std::min<qint64>(done * 100 / total, 100)) : 100);
+        addDone(read, total);
     }
     if (!file.commit()) {
-        errors << QStringLiteral("Cannot write %1: %2").arg(target, file.errorString());
+        fail(QStringLiteral("Cannot write %1: %2").arg(target, file.errorString()));
         return false;
     }
-    if (!writtenPaths.contains(target))
-        writtenPaths << target;
+    noteWritten(target);
     return true;
+}
+
+void Extraction::fail(const QString& error)
+{
+    std::lock_guard lock(mutex);
+    if (!failed.exchange(true))
+        errors << error;
+}
+
+void Extraction::addDone(qint64 bytes, qint64 total)
+{
+    std::lock_guard lock(mutex);
+    done += bytes;
+    progress(total, total > 0 ? static_cast<int>(std::min<qint64>(done * 100 / total, 100)) : 100);
+}
+
+void Extraction::noteWritten(const QString& path)
+{
+    std::lock_guard lock(mutex);
+    if (!writtenPaths.contains(path))
+        writtenPaths << path;
 }
 
 void Extraction::removeWritten()
@@ -257,7 +376,7 @@ int TZipBuilder::Extract()
     }
     m_extracting = false;
     Q_EMIT OnTotalProgress(0, kFinishedPercent);
-    return extraction->written;
+    return extraction->written.load();
 }
 
 } // namespace zo
