@@ -150,6 +150,12 @@ size_t onWrite(char* data, size_t size, size_t count, void* userdata)
 {
     auto* request = static_cast<CurlRequest*>(userdata);
     const size_t bytes = size * count;
+    // libcurl asks the progress callback only between its rounds of reads, and on a fast link
+    // one round brings tens of megabytes: here a cancel stops the download at once
+    if (request->cancel && request->cancel->load(std::memory_order_relaxed)) {
+        request->cancelledWhileWriting = true;
+        return 0;
+    }
     if (request->isHttp) {
         long status = 0;
         curl_easy_getinfo(request->curl, CURLINFO_RESPONSE_CODE, &status);

@@ -51,6 +51,8 @@ struct CurlRequest
     long httpStatus = 0;
     bool tooLarge = false;
     bool writeFailed = false;
+    // a cancel seen by the write callback, which then stopped the transfer
+    bool cancelledWhileWriting = false;
     bool readFailed = false;
     bool foreignPeer = false;
     QString foreignAddress;

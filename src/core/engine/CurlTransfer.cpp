@@ -182,6 +182,8 @@ int CurlTransfer::perform(CurlRequest& request)
         return request.result;
     }
     request.result = runOnMulti(request.curl);
+    if (request.result == CURLE_WRITE_ERROR && request.cancelledWhileWriting)
+        request.result = CURLE_ABORTED_BY_CALLBACK;
     // the last figures of a finished transfer are shown even when they came too soon; an
     // upload's last byte counts now that the instrument has confirmed it
     if (request.result == CURLE_OK) {
