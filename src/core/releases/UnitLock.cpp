@@ -73,18 +73,26 @@ bool UnitLock::run()
     return true;
 }
 
-bool UnitLock::makeFolder(QString& reply)
+TWebCopyItem UnitLock::runOne(const std::function<void(TWebCopyItem&)>& setUp)
 {
     m_talk.Items.Clear();
     TWebCopyItem& item = m_talk.Items.Add();
     m_batches.addressItem(item);
-    item.Protocol = wpFtpMakeDir;
-    item.URL = kLockFolder;
+    setUp(item);
     run();
-    const bool made = m_talk.Items[0].Success;
-    reply = m_talk.Items[0].FailureCause;
+    TWebCopyItem ran = m_talk.Items[0];
     m_talk.Items.Clear();
-    return made;
+    return ran;
+}
+
+bool UnitLock::makeFolder(QString& reply)
+{
+    const TWebCopyItem made = runOne([](TWebCopyItem& item) {
+        item.Protocol = wpFtpMakeDir;
+        item.URL = kLockFolder;
+    });
+    reply = made.FailureCause;
+    return made.Success;
 }
 
 UnitLock::Holder UnitLock::take()
@@ -106,21 +114,17 @@ UnitLock::Holder UnitLock::take()
 
 std::optional<QStringList> UnitLock::list(const QString& pattern, bool folders)
 {
-    m_talk.Items.Clear();
-    TWebCopyItem& item = m_talk.Items.Add();
-    m_batches.addressItem(item);
-    item.Protocol = wpFtpList;
-    item.URL = pattern;
-    run();
-    std::optional<QStringList> names;
-    if (m_talk.Items[0].Success) {
-        names.emplace();
-        for (const TFileDetailItem& entry : m_talk.Items[0].FileDetails) {
-            if (((entry.Attributes & kDirectoryAttribute) != 0) == folders)
-                *names << entry.Name;
-        }
+    const TWebCopyItem listed = runOne([&pattern](TWebCopyItem& item) {
+        item.Protocol = wpFtpList;
+        item.URL = pattern;
+    });
+    if (!listed.Success)
+        return std::nullopt;
+    QStringList names;
+    for (const TFileDetailItem& entry : listed.FileDetails) {
+        if (((entry.Attributes & kDirectoryAttribute) != 0) == folders)
+            names << entry.Name;
     }
-    m_talk.Items.Clear();
     return names;
 }
 
@@ -142,16 +146,13 @@ UnitLock::Holder UnitLock::inspect()
         for (const QString& name : {kJournalName, kJournalPrevious}) {
             if (!files->contains(name))
                 continue;
-            m_talk.Items.Clear();
-            TWebCopyItem& item = m_talk.Items.Add();
-            m_batches.addressItem(item);
-            item.Protocol = wpFtp;
-            item.URL = kLockPrefix + name;
-            item.TargetDir = m_work.path();
-            item.TargetFilename = name;
-            run();
-            unread = unread || !m_talk.Items[0].Success;
-            m_talk.Items.Clear();
+            const TWebCopyItem fetched = runOne([this, &name](TWebCopyItem& item) {
+                item.Protocol = wpFtp;
+                item.URL = kLockPrefix + name;
+                item.TargetDir = m_work.path();
+                item.TargetFilename = name;
+            });
+            unread = unread || !fetched.Success;
             QFile file(m_work.path() + name);
             const std::optional<InstallJournal> journal =
                 file.open(QIODevice::ReadOnly) ? parseJournal(file.readAll()) : std::nullopt;
@@ -182,17 +183,13 @@ bool UnitLock::write(const InstallJournal& journal)
         file.write(journalText(*m_journal)) < 0 || !file.flush())
         return false;
     file.close();
-    m_talk.Items.Clear();
-    TWebCopyItem& item = m_talk.Items.Add();
-    m_batches.addressItem(item);
-    item.Protocol = wpFtpUpload;
-    item.URL = local;
-    item.TargetDir = kLockPrefix;
-    item.TargetFilename = kJournalName;
-    item.ReplaceSafely = true;
-    const bool ran = run();
-    const bool written = ran && m_talk.Items[0].Success;
-    m_talk.Items.Clear();
+    const bool written = runOne([&local](TWebCopyItem& item) {
+                             item.Protocol = wpFtpUpload;
+                             item.URL = local;
+                             item.TargetDir = kLockPrefix;
+                             item.TargetFilename = kJournalName;
+                             item.ReplaceSafely = true;
+                         }).Success;
     if (written && !m_heartbeat.isActive())
         m_heartbeat.start();
     return written;

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QTimer>
+#include <functional>
 #include <optional>
 
 namespace zo {
@@ -56,6 +57,9 @@ public:
 
 private:
     bool run();
+    // Runs one item on the lock's own component, set up by setUp after its address; the item
+    // as it ended.
+    TWebCopyItem runOne(const std::function<void(TWebCopyItem&)>& setUp);
     bool makeFolder(QString& reply);
     std::optional<QStringList> list(const QString& pattern, bool folders);
     void keepMoving();
