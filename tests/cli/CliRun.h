@@ -60,6 +60,11 @@ inline CliRun finishCli(QProcess& process)
     run.status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.out = outputText(process.readAllStandardOutput());
     run.err = outputText(process.readAllStandardError());
+    // a failed comparison of the status alone would not tell how the program ended
+    if (run.status == -1)
+        qWarning("zoftp-cli ended abnormally, exit code 0x%x (%s), stderr: %s",
+                 unsigned(process.exitCode()), qPrintable(process.errorString()),
+                 qPrintable(run.err));
     return run;
 }
 
