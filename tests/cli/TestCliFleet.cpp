@@ -340,7 +340,8 @@ void TestCliFleet::slowInstrumentKeepsToItsSlot()
         order << record.value("host").toString() + QLatin1Char('=') +
                      record.value("status").toString();
     // records come as units end
-    QCOMPARE(order, (QStringList{"127.0.0.2=ok", "127.0.0.3=ok", kStalling[0] + "=failed"}));
+    const QStringList expected = {"127.0.0.2=ok", "127.0.0.3=ok", kStalling[0] + "=failed"};
+    QVERIFY2(order == expected, qPrintable(run.out));
     checkDumpsFetched(QStringLiteral("127.0.0.2"));
     checkDumpsFetched(QStringLiteral("127.0.0.3"));
     QCOMPARE(zo::test::entriesOf(zo::test::dumpsOf(kStalling[0])), QStringList());
