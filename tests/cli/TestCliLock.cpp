@@ -80,6 +80,7 @@ class TestCliLock : public QObject
 private Q_SLOTS:
     void initTestCase();
     void twoInstallsAtOnce();
+    void journalSetAsideIsReadAgain();
     void cutOffInstall_data();
     void cutOffInstall();
 
@@ -146,6 +147,27 @@ void TestCliLock::twoInstallsAtOnce()
     QCOMPARE(status(refused), QStringLiteral("refused"));
     QCOMPARE(setupOf(sim), withUserFile(releaseFiles(release.left(9).toUtf8())));
     QVERIFY(!sim.has("zo-install.lock"));
+}
+
+void TestCliLock::journalSetAsideIsReadAgain()
+{
+    // the other installer set its journal aside to replace it just as this one came to read it
+    zo::test::ZoSim sim({"--no-http", "--fail-retr-once", "journal"});
+    const QDateTime minuteAgo = QDateTime::currentDateTimeUtc().addSecs(-60);
+    const Folder old{{"a.bin", kOldA}, {"b.bin", kOldB}};
+    QVERIFY(plant(sim, old, plantedJournal("swap", minuteAgo)));
+    QVERIFY2(sim.start(), qPrintable(sim.error()));
+
+    const Run run = runOn(sim, {"release", "install", "release_6.zip"});
+
+    QCOMPARE(run.status, 1);
+    QCOMPARE(lastLine(run.err),
+             "zoftp-cli: Nothing was installed: another installation holds the instrument: "
+             "begun " +
+                 minuteAgo.toString("yyyy-MM-dd HH:mm") +
+                 " UTC on PC-GONE (zoftp 1.5.0.0), installing release_5.zip");
+    QCOMPARE(sim.countCommands(QStringLiteral("RETR")), 2);
+    QCOMPARE(setupOf(sim), withUserFile(old));
 }
 
 void TestCliLock::cutOffInstall_data()

@@ -355,6 +355,24 @@ class UploadAndDropFaultTest(SimTestCase):
             self.assertEqual(fh.read(), payload[:500])
 
 
+class RetrFaultTest(SimTestCase):
+    options = ("--no-http", "--fail-retr-once", "*.JOURNAL")
+
+    @classmethod
+    def prepare(cls, root):
+        for name in ("a.journal", "b.journal"):
+            with open(os.path.join(root, name), "wb") as f:
+                f.write(name.encode())
+
+    def test_first_download_of_a_matching_name_is_refused_once(self):
+        with self.sim.ftp() as f:
+            with self.assertRaisesRegex(ftplib.error_perm, "^550"):
+                retr(f, "a.journal")
+            self.assertEqual(retr(f, "a.journal"), b"a.journal")
+            # the glob was used up by the first name
+            self.assertEqual(retr(f, "b.journal"), b"b.journal")
+
+
 class RenameFaultTest(SimTestCase):
     options = ("--no-http", "--no-rename-over", "--fail-rename", "*.LOCKED")
 

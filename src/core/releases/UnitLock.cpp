@@ -21,6 +21,10 @@ constexpr int kHeartbeatMs = 60000;
 // an installer on a busy PC: one that has none after this many looks was left so
 constexpr int kJournalLooks = 10;
 constexpr int kJournalWaitMs = 1000;
+// a journal listed but not read was most likely being rewritten at that moment (set aside,
+// replaced): it is read again after a short pause, this many times in all
+constexpr int kJournalReads = 3;
+constexpr int kJournalRereadMs = 250;
 
 // The installs this program left half-done: it may take their locks over at once.
 QMutex& leftMutex()
@@ -131,6 +135,7 @@ std::optional<QStringList> UnitLock::list(const QString& pattern, bool folders)
 UnitLock::Holder UnitLock::inspect()
 {
     const Holder unknown{State::Unknown, std::nullopt, texts::kLockUnknown};
+    int reads = 0;
     for (int look = 1;; ++look) {
         const std::optional<QStringList> root = list(QStringLiteral("*"), true);
         if (!root)
@@ -163,9 +168,13 @@ UnitLock::Holder UnitLock::inspect()
                 isStale(*journal, QDateTime::currentDateTimeUtc()) || leftByUs(journal->owner);
             return {stale ? State::Abandoned : State::HeldByOther, journal, {}};
         }
-        // a journal that could not be read may be a live install's
-        if (unread)
-            return {State::HeldByOther, std::nullopt, texts::kHeldJournalUnread};
+        if (unread) {
+            // a journal that still cannot be read may be a live install's
+            if (++reads >= kJournalReads)
+                return {State::HeldByOther, std::nullopt, texts::kHeldJournalUnread};
+            pause(kJournalRereadMs);
+            continue;
+        }
         // no journal: nothing has been done under this lock, since the journal comes first
         if (look >= kJournalLooks)
             return {State::Abandoned, std::nullopt, {}};

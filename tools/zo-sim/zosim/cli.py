@@ -133,6 +133,9 @@ def build_parser():
                         "(repeatable)")
     p.add_argument("--fail-stor-reply", type=_reply_line, metavar="REPLY",
                    help="the reply --fail-stor refusals give, e.g. \"552 Storage full\"")
+    p.add_argument("--fail-retr-once", action="append", default=[], metavar="GLOB",
+                   help="the first download of a matching name is refused with 550, as when "
+                        "another client has just renamed the file away (repeatable)")
     p.add_argument("--fail-rename", action="append", default=[], metavar="GLOB",
                    help="refuse RNFR of matching names with 550 (repeatable)")
     p.add_argument("--rename-reply-lost", action="append", default=[], metavar="GLOB",
@@ -248,7 +251,7 @@ def main(argv=None):
             endless_retr=args.endless_retr, greeting=not args.no_greeting,
             reject_login=args.reject_login, rename_reply_lost=args.rename_reply_lost,
             rename_reply_fails=args.rename_reply_fails, refuse_mlsd=args.refuse_mlsd,
-            endless_listing=args.endless_listing)
+            endless_listing=args.endless_listing, fail_retr_once=args.fail_retr_once)
         ftp_server = make_server(args.host, args.ftp_port, root, settings,
                                  rate=args.rate, mlsd=not args.no_mlsd,
                                  data_from=args.data_from, pasv_address=args.pasv_address,

@@ -62,7 +62,8 @@ class SimSettings:
                  fail_stor=(), truncate_stor=(), injections=(), rename_over=True,
                  fail_rename=(), fail_stor_reply=None, quit_reply=True, endless_retr=False,
                  greeting=True, reject_login=False, rename_reply_lost=(),
-                 rename_reply_fails=(), refuse_mlsd=False, endless_listing=False):
+                 rename_reply_fails=(), refuse_mlsd=False, endless_listing=False,
+                 fail_retr_once=()):
         self.log = log
         self.login_dir = login_dir
         self.listing = listing
@@ -82,6 +83,8 @@ class SimSettings:
         # renames that are carried out and then not answered truly: each glob once
         self.rename_faults = [("lost", g.lower()) for g in rename_reply_lost] + \
             [("fails", g.lower()) for g in rename_reply_fails]
+        # downloads refused once: each glob is used up by the first name it matches
+        self.retr_faults = [g.lower() for g in fail_retr_once]
         self.refuse_mlsd = refuse_mlsd
         self.endless_listing = endless_listing
         # FTP folder path -> list of (name, is_dir); plus the raw paths that
@@ -95,6 +98,14 @@ class SimSettings:
 
     def refuses_upload(self, name):
         return any(fnmatch.fnmatchcase(name.lower(), g) for g in self.fail_stor)
+
+    def take_retr_fault(self, name):
+        """True, once per glob, when a download of name is to be refused."""
+        for glob in self.retr_faults:
+            if fnmatch.fnmatchcase(name.lower(), glob):
+                self.retr_faults.remove(glob)
+                return True
+        return False
 
     def refuses_rename(self, name):
         return any(fnmatch.fnmatchcase(name.lower(), g) for g in self.fail_rename)
@@ -384,6 +395,14 @@ class ZoFTPHandler(FTPHandler):
         self.respond("426 Transfer aborted via ABOR.")
         self.respond("226 ABOR command successful.")
         return None
+
+    # --- downloads -------------------------------------------------------
+
+    def ftp_RETR(self, file):
+        if self.sim.take_retr_fault(os.path.basename(file)):
+            self.respond("550 %s: no such file." % os.path.basename(file))
+            return None
+        return super().ftp_RETR(file)
 
     # --- uploads ---------------------------------------------------------
 
